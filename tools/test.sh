@@ -8,7 +8,7 @@ bash "$here/tools/build.sh"
 . "$here/tools/wine-env.sh"
 hb_ensure_wine_prefix
 
-jobs=$(nproc)
+jobs=${HB_JOBS:-$(nproc)}
 # Wine's background processes inherit the first Wine process's output: start them with none,
 # so that they do not hold the runner's pipe open, and stop them when the run is over.
 exec xvfb-run -a -s "$HB_XVFB_ARGS" sh -c '
