@@ -120,15 +120,7 @@ const SerializationOptions kHere(L"", Kind::Element);
 int Read(const std::string& xml, Drawing& drawing)
 {
     Stream* root = Parse("<Root>" + xml + "</Root>", L"Root");
-    int code = 0;
-    try
-    {
-        MetaClass_Struct<Drawing>::Instance().Read(root, kHere, &drawing);
-    }
-    catch (const Exception& e)
-    {
-        code = e.Code();
-    }
+    const int code = TestSupport::StatusOf([&] { MetaClass_Struct<Drawing>::Instance().Read(root, kHere, &drawing); });
     root->Release();
     return code;
 }
@@ -136,15 +128,7 @@ int Read(const std::string& xml, Drawing& drawing)
 int Write(const Drawing& drawing, std::string* saved = nullptr)
 {
     auto* root = new Stream(L"Root");
-    int code = 0;
-    try
-    {
-        MetaClass_Struct<Drawing>::Instance().Write(root, kHere, &drawing);
-    }
-    catch (const Exception& e)
-    {
-        code = e.Code();
-    }
+    const int code = TestSupport::StatusOf([&] { MetaClass_Struct<Drawing>::Instance().Write(root, kHere, &drawing); });
     if (saved)
         *saved = Saved(*root);
     root->Release();
@@ -266,15 +250,7 @@ TEST(FactoryTest, FirstRegistrationWins)
     std::unique_ptr<ShapeBase> made(factory.Create(Shape_Circle));
     EXPECT_NE(nullptr, dynamic_cast<Circle*>(made.get()));
     EXPECT_EQ(Shape_Square, factory.KeyOf(Square()));
-    try
-    {
-        factory.Create(Shape_Hexagon);
-        ADD_FAILURE() << "a key without a creator";
-    }
-    catch (const Exception& e)
-    {
-        EXPECT_EQ(HB_INVALID, e.Code());
-    }
+    EXPECT_EQ(HB_INVALID, TestSupport::StatusOf([&] { factory.Create(Shape_Hexagon); })) << "a key without a creator";
 }
 
 namespace
@@ -321,15 +297,7 @@ struct Tree
 int ReadTree(const std::string& xml, Tree& tree)
 {
     Stream* root = Parse("<Root>" + xml + "</Root>", L"Root");
-    int code = 0;
-    try
-    {
-        MetaClass_Struct<Tree>::Instance().Read(root, kHere, &tree);
-    }
-    catch (const Exception& e)
-    {
-        code = e.Code();
-    }
+    const int code = TestSupport::StatusOf([&] { MetaClass_Struct<Tree>::Instance().Read(root, kHere, &tree); });
     root->Release();
     return code;
 }
@@ -438,15 +406,7 @@ TEST(ContainerTest, ItemNamesMustNameOneElement)
 {
     for (const wchar_t* name : {L"", L"A,B"})
     {
-        try
-        {
-            MetaClass_Container<std::vector<int>>::Instance(name);
-            ADD_FAILURE() << "accepted item name";
-        }
-        catch (const Exception& e)
-        {
-            EXPECT_EQ(HB_INVALID, e.Code());
-        }
+        EXPECT_EQ(HB_INVALID, TestSupport::StatusOf([&] { MetaClass_Container<std::vector<int>>::Instance(name); })) << "accepted item name";
     }
     EXPECT_EQ(&MetaClass_Container<std::vector<int>>::Instance(L"X"), &MetaClass_Container<std::vector<int>>::Instance(L"X"));
     EXPECT_NE(static_cast<const MetaClass*>(&MetaClass_Container<std::vector<int>>::Instance(L"X")),

@@ -223,15 +223,7 @@ TEST_F(StreamTest, LoadFileFailures)
             WriteBytes(path, std::string(c.content, c.content[0] == '\xFF' ? 34 : std::char_traits<char>::length(c.content)));
         Ref<Stream> root(new Stream(L"Root"));
         ASSERT_EQ(HB_OK, root->SetAttribute(L"a", L"before"));
-        int code = 0;
-        try
-        {
-            root->LoadFile(path);
-        }
-        catch (const Exception& e)
-        {
-            code = e.Code();
-        }
+        const int code = TestSupport::StatusOf([&] { root->LoadFile(path); });
         EXPECT_EQ(c.code, code) << index;
         // A failed load leaves the stream on its old document.
         EXPECT_EQ(code ? L"before" : L"ok", Attribute(root.get(), L"a")) << index;
