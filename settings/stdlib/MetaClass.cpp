@@ -67,15 +67,18 @@ Ref<IHBStream> CreateFieldChild(const SerializationOptions& options, IHBStream* 
 
 Ref<IHBStreamBuffer> ReadFieldText(const SerializationOptions& options, IHBStream* parent)
 {
-    if (options.GetKind() != Kind::Attribute && options.GetKind() != Kind::Element)
-        throw Exception(HB_WRONGKIND);
     if (!parent)
         throw Exception(HB_INVALID);
     Ref<IHBStreamBuffer> text;
     for (const std::wstring& name : options.Alternatives())
     {
-        const HBSTATUS status = options.GetKind() == Kind::Attribute ? parent->GetAttribute(name.c_str(), text.out())
-                                                                     : parent->GetValue(name.c_str(), text.out());
+        HBSTATUS status;
+        if (options.GetKind() == Kind::Attribute)
+            status = parent->GetAttribute(name.c_str(), text.out());
+        else if (options.GetKind() == Kind::Element)
+            status = parent->GetValue(name.c_str(), text.out());
+        else
+            throw Exception(HB_WRONGKIND);
         if (status == HB_OK)
             return text;
     }
