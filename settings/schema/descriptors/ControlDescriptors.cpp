@@ -48,9 +48,7 @@ HB_Control_Descriptor::DefaultLayout::DefaultLayout()
 HBSTATUS HB_Control_Descriptor::Serialize(HBConfigParam* param)
 {
     const HBSTATUS status = Serializable_::Serialize(param);
-    if (status == HB_OK && param->mode == HB_CONFIG_READ && !Harbor::Schema::IsWin32Id(id))
-        return HB_INVALID;
-    return status;
+    return Harbor::Schema::RefuseUnfitIds(status, param, Harbor::Schema::IsWin32Id(id));
 }
 
 HB_ControlButton_Descriptor::DefaultLayout::DefaultLayout()

@@ -5,6 +5,7 @@
 #include "descriptors/IdLimits.h"
 
 using Harbor::Schema::IsWin32Id;
+using Harbor::Schema::RefuseUnfitIds;
 
 void DescribeEnum(HB_IconResourceSize*, Harbor::StdLib::EnumNameTableBase& table)
 {
@@ -52,26 +53,20 @@ HB_StirngResource_Descriptor::DefaultLayout::DefaultLayout()
 HBSTATUS HB_IconResource_Descriptor::Serialize(HBConfigParam* param)
 {
     const HBSTATUS status = SerializableEx_::Serialize(param);
-    if (status == HB_OK && param->mode == HB_CONFIG_READ && !(IsWin32Id(id) && IsWin32Id(cmdID)))
-        return HB_INVALID;
-    return status;
+    return RefuseUnfitIds(status, param, IsWin32Id(id) && IsWin32Id(cmdID));
 }
 
 HBSTATUS HB_ImageResource_Descriptor::Serialize(HBConfigParam* param)
 {
     const HBSTATUS status = SerializableEx_::Serialize(param);
-    if (status == HB_OK && param->mode == HB_CONFIG_READ &&
-        !(IsWin32Id(id) && std::all_of(Commands.begin(), Commands.end(), [](std::uint32_t c) { return IsWin32Id(c); })))
-        return HB_INVALID;
-    return status;
+    const bool commandsFit = std::all_of(Commands.begin(), Commands.end(), [](std::uint32_t c) { return IsWin32Id(c); });
+    return RefuseUnfitIds(status, param, IsWin32Id(id) && commandsFit);
 }
 
 HBSTATUS HB_AccelResource_Descriptor::Serialize(HBConfigParam* param)
 {
     const HBSTATUS status = SerializableEx_::Serialize(param);
-    if (status == HB_OK && param->mode == HB_CONFIG_READ && !IsWin32Id(id))
-        return HB_INVALID;
-    return status;
+    return RefuseUnfitIds(status, param, IsWin32Id(id));
 }
 
 namespace Harbor::StdLib::Selectors

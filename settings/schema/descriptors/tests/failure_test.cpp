@@ -213,3 +213,28 @@ TEST(Descriptors, DropDownNestingIsBounded)
     EXPECT_EQ(limit, DropDownDepth(again.get()));
 }
 } // namespace
+
+namespace
+{
+// Only classes that the factories register can be written: the family roots cannot.
+TEST(Descriptors, WritingAClassWithoutKeyFails)
+{
+    const auto code = [](auto write) -> std::int32_t {
+        try
+        {
+            write();
+            return 0;
+        }
+        catch (const Harbor::StdLib::Exception& e)
+        {
+            return e.Code();
+        }
+    };
+    HB_CommandBar_Descriptor bar;
+    HB_Control_Descriptor control;
+    HB_Resource_Descriptor resource;
+    EXPECT_EQ(8, code([&] { Write<HB_CommandBar_Descriptor*>(&bar, L"CommandBar"); }));
+    EXPECT_EQ(8, code([&] { Write<HB_Control_Descriptor*>(&control, L"Control"); }));
+    EXPECT_EQ(8, code([&] { Write<HB_Resource_Descriptor*>(&resource, L"Resource"); }));
+}
+} // namespace
