@@ -73,7 +73,7 @@ HB_RibbonGroup_Descriptor::DefaultLayout::DefaultLayout()
     using D = HB_RibbonGroup_Descriptor;
     AddField(L"id", Attribute, &D::id);
     AddField(L"name", Attribute, &D::name);
-    AddFieldEx(L"Options", Element, &D::Options, g_defaultGroupOptions);
+    AddFieldEx(L"Options", Element, &D::Options, HB_RibbonGroupOptionsInfo::Default());
     AddList(L"Controls", &D::Controls, L"Control");
 }
 

@@ -44,7 +44,7 @@ struct HB_CommandBar_Descriptor : Harbor::StdLib::Serializable_<HB_CommandBar_De
     bool ShowGripper = false;
     XTPBarPosition Position = xtpBarPositionTop;
     HB_BarClass barClass = HB_BarClassCommandBar;
-    CXTPCommandBar* bar = nullptr; // the kit bar while it is built; not owned (popup bars excepted)
+    CXTPCommandBar* bar = nullptr; // the kit bar while it is built; not owned
     HB_ControlList Controls;
 
     HB_CommandBar_Descriptor() = default;
