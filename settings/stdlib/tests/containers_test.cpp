@@ -117,12 +117,12 @@ struct Drawing
 
 const SerializationOptions kHere(L"", Kind::Element);
 
-int Read(const std::string& xml, Drawing& drawing)
+// Reads T's fields from the body of a root element.
+template <class T>
+int Read(const std::string& xml, T& value)
 {
-    Stream* root = Parse("<Root>" + xml + "</Root>", L"Root");
-    const int code = TestSupport::StatusOf([&] { MetaClass_Struct<Drawing>::Instance().Read(root, kHere, &drawing); });
-    root->Release();
-    return code;
+    Ref<Stream> root(Parse("<Root>" + xml + "</Root>", L"Root"));
+    return TestSupport::StatusOf([&] { MetaClass_Struct<T>::Instance().Read(root.get(), kHere, &value); });
 }
 
 int Write(const Drawing& drawing, std::string* saved = nullptr)
@@ -294,13 +294,6 @@ struct Tree
     };
 };
 
-int ReadTree(const std::string& xml, Tree& tree)
-{
-    Stream* root = Parse("<Root>" + xml + "</Root>", L"Root");
-    const int code = TestSupport::StatusOf([&] { MetaClass_Struct<Tree>::Instance().Read(root, kHere, &tree); });
-    root->Release();
-    return code;
-}
 } // namespace
 
 TEST(ContainerTest, ReadSemantics)
@@ -330,7 +323,7 @@ TEST(ContainerTest, ReadSemantics)
         {
             Tree tree;
             tree.leaves.push_back(Leaf());
-            EXPECT_EQ(c.code, ReadTree(c.xml, tree)) << c.xml;
+            EXPECT_EQ(c.code, Read(c.xml, tree)) << c.xml;
             EXPECT_EQ(c.leaves, tree.leaves.size()) << c.xml;
             EXPECT_EQ(c.owned, tree.owned.size()) << c.xml;
             EXPECT_EQ(c.flags, tree.flags.size()) << c.xml;
@@ -363,7 +356,7 @@ TEST(ContainerTest, OrderKeptAndEmptyContainersWritten)
     EXPECT_NE(std::string::npos, xml.find("</Flags>\n\t<ID>9</ID>\n\t<ID>8</ID>\n</Root>")) << "an unnamed container writes into its parent: " << xml;
 
     Tree back;
-    ASSERT_EQ(0, ReadTree(TestSupport::Inner(xml), back));
+    ASSERT_EQ(0, Read(TestSupport::Inner(xml), back));
     std::vector<int> values;
     for (const Leaf& leaf : back.leaves)
         values.push_back(leaf.value);
@@ -390,7 +383,7 @@ TEST(ContainerTest, OwnedPointerReadReplacesOrClears)
         {
             Tree tree;
             tree.single = new Leaf;
-            ASSERT_EQ(0, ReadTree(std::string("<Leaves/><Owned/><Flags/>") + c.single, tree)) << c.single;
+            ASSERT_EQ(0, Read(std::string("<Leaves/><Owned/><Flags/>") + c.single, tree)) << c.single;
             ASSERT_EQ(c.present, tree.single != nullptr) << c.single;
             if (c.present)
             {
