@@ -48,6 +48,10 @@ bool basic_phone::open()
 
 void basic_phone::set_hook_state(bool raw)
 {
+    // The same change reported again keeps its window running: the phones report their hook
+    // state faster than the window, so restarting it would never let a change settle.
+    if (pending_ && pending_raw_ == raw)
+        return;
     if (pending_) {
         pending_->cancel();
         pending_.reset();
@@ -59,6 +63,7 @@ void basic_phone::set_hook_state(bool raw)
             std::lock_guard<std::mutex> g(settle_lock_);
             generation = generation_;
         }
+        pending_raw_ = raw;
         pending_ = std::make_shared<deadline_timer>(
             loop_, debounce_time,
             [self, raw, generation](const boost::system::error_code& e) { self->on_hook_settled(e, raw, generation); });

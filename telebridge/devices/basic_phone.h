@@ -36,6 +36,7 @@ private:
 
     std::atomic<std::uint8_t> hook_{0};
     std::shared_ptr<deadline_timer> pending_;
+    bool pending_raw_ = false;
     std::atomic<std::uint8_t> dial_tone_{0};
     telebridge::variable_holder status_var_;
     // Counts closes: a debounce handler that was started before the last close does nothing.
