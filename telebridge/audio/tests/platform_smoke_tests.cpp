@@ -36,6 +36,13 @@ TEST(PlatformSmoke, MixerAndCoreAudioWithoutTheDevices)
         EXPECT_EQ(line.rfind("[error]", 0), std::string::npos) << line;
 }
 
+TEST(PlatformSmoke, MixerErrorsGoToTheLogWithoutWaitingForAnAnswer)
+{
+    telebridge::testing::log_capture log;
+    system_mixer().report_error("Mixer has no destinations!", "Error");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"[error] Mixer has no destinations!"});
+}
+
 TEST(PlatformSmoke, DeviceManagerOnRealHidFindsNoHandset)
 {
     telebridge::testing::log_capture log;

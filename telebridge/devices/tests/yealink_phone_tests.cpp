@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <numeric>
+#include <thread>
 
 using namespace std::chrono_literals;
 namespace y = usb_devices::yealink;
@@ -319,4 +321,28 @@ TEST_F(YealinkPhone, CloseDarkensThePhoneAndLaterCallsLeaveItAlone)
     for (const auto& r : sent())
         chunks += r.cmd == 0x04;
     EXPECT_EQ(chunks, 3);
+}
+
+TEST_F(YealinkPhone, CallDisplayUpdatesAndCloseDoNotMeetOnTheHandle)
+{
+    std::atomic<bool> done{false};
+    std::thread event_loop_side([&] {
+        while (!done) {
+            phone->call_started();
+            phone->call_ended();
+        }
+    });
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(phone->detect());
+        ASSERT_TRUE(phone->open());
+        for (int i = 0; i < 20; ++i)
+            phone->poll();
+        phone->close();
+        EXPECT_EQ(hid.open_handles(), 0);
+    }
+    done = true;
+    event_loop_side.join();
+    EXPECT_EQ(hid.open_handles(), 0);
+    for (const auto& w : hid.writes())
+        EXPECT_EQ(w.size(), 17u);
 }
