@@ -156,6 +156,19 @@ void drain(telebridge::event_loop& loop, int limit)
     }
 }
 
+std::tm local_time(int year, int month, int day, int weekday, int hour, int minute, int second)
+{
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_wday = weekday;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    return t;
+}
+
 librelay::variable::value variable_value(const std::wstring& name)
 {
     const auto v = librelay::variable::find(name);

@@ -11,6 +11,7 @@
 #include <voip/fake_sound.h>
 
 #include <atomic>
+#include <ctime>
 #include <memory>
 #include <mutex>
 
@@ -59,6 +60,9 @@ std::shared_ptr<voip::fake_sound_backend> make_handset_backend();
 void step(telebridge::event_loop& loop, std::chrono::milliseconds d);
 // Runs the handlers that are ready, at most `limit` of them (the dial tone posts itself forever).
 void drain(telebridge::event_loop& loop, int limit = 50);
+
+// A local time of day for the display clock (month 1 to 12, weekday 0 Sunday to 6 Saturday).
+std::tm local_time(int year, int month, int day, int weekday, int hour, int minute, int second);
 
 // The value of a shared variable, or null when it does not exist.
 librelay::variable::value variable_value(const std::wstring& name);

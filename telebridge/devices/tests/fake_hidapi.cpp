@@ -10,7 +10,6 @@
 struct fake_hid::device::state {
     model m;
     bool plugged = true;
-    bool fail_writes = false;
     bool short_writes = false;
     std::deque<bytes> input;
     std::vector<bytes> writes;
@@ -61,12 +60,6 @@ void device::unplug()
 {
     std::lock_guard<std::mutex> g(bus_lock());
     state_->plugged = false;
-}
-
-void device::fail_writes(bool on)
-{
-    std::lock_guard<std::mutex> g(bus_lock());
-    state_->fail_writes = on;
 }
 
 void device::short_writes(bool on)
@@ -204,24 +197,11 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open(unsigned short vendor_id, unsig
     return nullptr;
 }
 
-HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
-{
-    std::lock_guard<std::mutex> g(bus_lock());
-    for (const auto& d : bus()) {
-        if (d->plugged && d->m.path == path && !d->m.open_fails) {
-            ++d->opens;
-            ++d->open_handles;
-            return new hid_device_{d};
-        }
-    }
-    return nullptr;
-}
-
 int HID_API_EXPORT HID_API_CALL hid_write(hid_device* dev, const unsigned char* data, size_t length)
 {
     std::lock_guard<std::mutex> g(bus_lock());
     auto& s = *dev->dev;
-    if (!s.plugged || s.fail_writes)
+    if (!s.plugged)
         return -1;
     fake_hid::bytes written(data, data + length);
     s.writes.push_back(written);
@@ -248,13 +228,6 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
     std::memcpy(data, report.data(), n);
     return static_cast<int>(n);
 }
-
-int HID_API_EXPORT HID_API_CALL hid_read(hid_device* dev, unsigned char* data, size_t length)
-{
-    return hid_read_timeout(dev, data, length, -1);
-}
-
-int HID_API_EXPORT HID_API_CALL hid_set_nonblocking(hid_device*, int) { return 0; }
 
 void HID_API_EXPORT HID_API_CALL hid_close(hid_device* dev)
 {

@@ -34,7 +34,6 @@ public:
     explicit device(std::shared_ptr<state> s) : state_(std::move(s)) {}
 
     void unplug();                  // reads and writes fail, enumeration and opens miss it
-    void fail_writes(bool on);      // writes answer -1 while plugged
     void short_writes(bool on);     // writes answer one byte less than asked
     void push_input(bytes report);  // queue an input report
     void set_responder(std::function<void(const bytes&, std::deque<bytes>&)> r);

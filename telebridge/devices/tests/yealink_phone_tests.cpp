@@ -39,18 +39,7 @@ std::vector<int> command_bytes(const std::vector<command_record>& c)
     return out;
 }
 
-std::tm clock_at(int hour, int min, int sec)
-{
-    std::tm t{};
-    t.tm_year = 126;
-    t.tm_mon = 11;
-    t.tm_mday = 16;
-    t.tm_wday = 3;
-    t.tm_hour = hour;
-    t.tm_min = min;
-    t.tm_sec = sec;
-    return t;
-}
+std::tm clock_at(int hour, int min, int sec) { return device_test::local_time(2026, 12, 16, 3, hour, min, sec); }
 
 class YealinkPhone : public ::testing::Test {
 protected:

@@ -1,3 +1,4 @@
+#include "device_test_support.h"
 #include "devices/yealink_protocol.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <numeric>
 
 namespace y = usb_devices::yealink;
+using device_test::local_time;
 
 namespace {
 
@@ -14,19 +16,6 @@ y::packet sealed(y::packet p)
 {
     p[16] = y::checksum(p);
     return p;
-}
-
-std::tm local(int year, int month, int day, int wday, int hour, int min, int sec)
-{
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_wday = wday;
-    t.tm_hour = hour;
-    t.tm_min = min;
-    t.tm_sec = sec;
-    return t;
 }
 
 y::display_image image(std::initializer_list<int> bytes)
@@ -94,21 +83,21 @@ TEST(YealinkReplies, LengthCommandAndHookBit)
 TEST(YealinkDisplay, IdleClockWorkedExample)
 {
     // Wednesday 16 December 2026, 13:07:21, drawn over a blank display.
-    const auto img = y::render_display(y::display_image{}, local(2026, 12, 16, 3, 13, 7, 21), std::nullopt);
+    const auto img = y::render_display(y::display_image{}, local_time(2026, 12, 16, 3, 13, 7, 21), std::nullopt);
     EXPECT_EQ(img, image({0x00, 0x01, 0x06, 0x00, 0x0B, 0x0C, 0x00, 0x00, 0xD7, 0xE0, 0xBF, 0xCD,
                           0xFF, 0xA2, 0xB6, 0xC8, 0x0D, 0x07, 0x06, 0x00, 0x0B, 0x06, 0x03, 0x00}));
 }
 
 TEST(YealinkDisplay, CallOf65SecondsShowsMarkAndOneMinuteWithoutTens)
 {
-    const auto img = y::render_display(y::display_image{}, local(2026, 12, 16, 3, 13, 7, 21), 65);
+    const auto img = y::render_display(y::display_image{}, local_time(2026, 12, 16, 3, 13, 7, 21), 65);
     EXPECT_EQ(img, image({0xD0, 0x61, 0xF6, 0xA0, 0x0B, 0x4C, 0x60, 0x00, 0x07, 0x00, 0x0F, 0x0D,
                           0x0F, 0x02, 0x06, 0x08, 0x0D, 0x07, 0x06, 0x00, 0x0B, 0x06, 0x03, 0x00}));
 }
 
 TEST(YealinkDisplay, LongCallShowsMinuteTensAndDropsThemPastNinetyNine)
 {
-    const auto t = local(2026, 3, 4, 3, 9, 0, 0);
+    const auto t = local_time(2026, 3, 4, 3, 9, 0, 0);
     auto img = y::render_display(y::display_image{}, t, 25 * 60 + 7);
     EXPECT_EQ(img[6] >> 4, 0x060D & 0x0F);  // 5, table B
     EXPECT_EQ(img[8] >> 4, 0x0C0B & 0x0F);  // 2, table B
@@ -121,7 +110,7 @@ TEST(YealinkDisplay, LongCallShowsMinuteTensAndDropsThemPastNinetyNine)
 TEST(YealinkDisplay, DayAndMonthBelowTen)
 {
     // Thursday 5 March 2026, 00:00:00: no tens digit for the day, short month mark, colon dark.
-    const auto img = y::render_display(y::display_image{}, local(2026, 3, 5, 4, 0, 0, 0), std::nullopt);
+    const auto img = y::render_display(y::display_image{}, local_time(2026, 3, 5, 4, 0, 0, 0), std::nullopt);
     EXPECT_EQ(img[16], 0x0D);  // 5 in table A: low 0xD, high 0x3
     EXPECT_EQ(img[17], 0x03);
     EXPECT_EQ(img[18], 0x00);
@@ -144,7 +133,7 @@ TEST(YealinkDisplay, WeekdayTable)
     y::display_image cache;
     cache.fill(0xFF);
     for (const auto& r : rows) {
-        const auto img = y::render_display(cache, local(2026, 1, 1, r.wday, 12, 0, 0), std::nullopt);
+        const auto img = y::render_display(cache, local_time(2026, 1, 1, r.wday, 12, 0, 0), std::nullopt);
         EXPECT_EQ(img[0] & 0x0F, r.byte0) << "weekday " << r.wday;
         EXPECT_EQ(img[1] & 0x0F, r.byte1) << "weekday " << r.wday;
     }
@@ -154,7 +143,7 @@ TEST(YealinkDisplay, KeepsLowHalvesTheClockDoesNotOwn)
 {
     y::display_image cache;
     cache.fill(0xFF);
-    const auto img = y::render_display(cache, local(2026, 12, 16, 3, 13, 7, 21), std::nullopt);
+    const auto img = y::render_display(cache, local_time(2026, 12, 16, 3, 13, 7, 21), std::nullopt);
     EXPECT_EQ(img[6], 0x0F);
     EXPECT_EQ(img[7], 0x0F);
     EXPECT_EQ(img[23], 0x0F);
@@ -163,7 +152,7 @@ TEST(YealinkDisplay, KeepsLowHalvesTheClockDoesNotOwn)
 
 TEST(YealinkDisplay, ChangedChunks)
 {
-    const auto t = local(2026, 12, 16, 3, 13, 7, 21);
+    const auto t = local_time(2026, 12, 16, 3, 13, 7, 21);
     const auto shown = y::render_display(y::display_image{}, t, std::nullopt);
     auto next = t;
     next.tm_sec = 23;  // same colon phase: only the seconds digits change
