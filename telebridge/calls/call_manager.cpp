@@ -3,6 +3,8 @@
 #include "calls/unplaced_remote.h"
 #include "process/log.h"
 
+#include <windows.h>
+
 #include <filesystem>
 #include <random>
 
@@ -40,8 +42,11 @@ std::wstring recording_path()
             if (c == L'%')
                 c = digits[random() % 16];
     }
-    std::error_code ec;
-    return (std::filesystem::temp_directory_path(ec) / (name + L".wav")).wstring();
+    // The system's temporary folder as configured, also when it does not exist: the recording
+    // then fails to start instead of landing in the current folder.
+    wchar_t folder[MAX_PATH + 1] = {};
+    const DWORD n = GetTempPathW(MAX_PATH + 1, folder);
+    return (std::filesystem::path(n > 0 && n <= MAX_PATH ? folder : L"") / (name + L".wav")).wstring();
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ void process::main_routine()
             {
                 h323_iax2::subsystem calls(*devices, parts_.remote ? parts_.remote() : nullptr);
                 devices->init();
-                librelay::add_peer(default_peer_address, parts_.port);
+                // The port bound is the one asked for (tests ask for any free one).
+                librelay::add_peer(default_peer_address, librelay::bound_port());
                 loop_.run();
             }
         }

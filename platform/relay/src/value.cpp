@@ -1,6 +1,7 @@
 #include "librelay/value.h"
 
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <limits>
 #include <type_traits>
@@ -201,11 +202,13 @@ wire_value to_wire(const value_variant& v)
         wire_value operator()(bool b) const { return {"bool", b ? "true" : "false"}; }
         wire_value operator()(std::int32_t n) const { return {"i32", std::to_string(n)}; }
         wire_value operator()(std::uint32_t n) const { return {"u32", std::to_string(n)}; }
+        // to_chars and from_chars ignore the C runtime's locale, which the service sets to one
+        // with a decimal comma.
         wire_value operator()(double d) const
         {
             char buf[40];
-            std::snprintf(buf, sizeof buf, "%.17g", d);
-            return {"double", buf};
+            const auto r = std::to_chars(buf, buf + sizeof buf, d);
+            return {"double", std::string(buf, r.ptr)};
         }
         wire_value operator()(const std::wstring& s) const { return {"text", escape(to_utf8(s))}; }
         wire_value operator()(const bytes& b) const
@@ -242,11 +245,9 @@ std::optional<value_variant> from_wire(const std::string& kind, const std::strin
         return std::nullopt;
     }
     if (kind == "double") {
-        if (text.empty() || text.size() > 40 || std::isspace(static_cast<unsigned char>(text[0])))
-            return std::nullopt;
-        char* end = nullptr;
-        const double d = std::strtod(text.c_str(), &end);
-        if (*end != '\0')
+        double d = 0;
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), d);
+        if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size())
             return std::nullopt;
         return value_variant(d);
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 using namespace librelay;
 
 namespace {
@@ -20,6 +22,17 @@ TEST(WireValue, RoundTrips)
         ASSERT_TRUE(back) << w.kind << " " << w.text;
         EXPECT_EQ(*back, v) << w.kind << " " << w.text;
     }
+}
+
+// The service runs with a locale whose decimal point is a comma.
+TEST(WireValue, NumbersIgnoreTheRuntimeLocale)
+{
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "Russian");
+    EXPECT_EQ(to_wire(1.5).text, "1.5");
+    EXPECT_EQ(from_wire("double", "-0.25"), value_variant(-0.25));
+    EXPECT_FALSE(from_wire("double", "0,25"));
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 TEST(WireValue, RejectsMalformedValues)
