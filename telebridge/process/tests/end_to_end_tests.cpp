@@ -149,6 +149,7 @@ TEST(EndToEnd, PartyOrdersACallThatEndsAndCtrlCStopsTheService)
     librelay::client c;
     ASSERT_TRUE(c.connect(service_port, 20s));
     ASSERT_TRUE(s.wait_for_line("[info]  VoIP subsystem initialized"));
+    ASSERT_TRUE(s.wait_for_line("[info]  Audio subsystem initialized"));  // device lists written
 
     EXPECT_EQ(c.request("GET H323/Party"), "VALUE H323/Party text ");
     EXPECT_EQ(c.request("WATCH H323/Party"), "OK");
