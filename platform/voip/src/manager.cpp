@@ -96,15 +96,6 @@ endpoint* manager::find_endpoint(const std::string& prefix) const
     return nullptr;
 }
 
-pcss_endpoint* manager::local_endpoint() const
-{
-    std::lock_guard lock(mutex_);
-    for (auto& ep : endpoints_)
-        if (auto* p = dynamic_cast<pcss_endpoint*>(ep.get()))
-            return p;
-    return nullptr;
-}
-
 bool manager::add_route_entry(const std::string& entry)
 {
     const auto eq = entry.find('=');

@@ -84,6 +84,13 @@ TEST_F(ProcessTest, SigintStopsTheRunAndShutsDownInOrder)
         std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(librelay::variable::find(L"H323/Party"));
     EXPECT_TRUE(inited);
+    if (auto who = librelay::current_identity()) {
+        EXPECT_EQ(who->id, L"00000000-0000-0000-0000-000000000001");
+        EXPECT_EQ(who->name, L"Telebridge Service");
+        EXPECT_EQ(who->role, librelay::Role::service);
+    } else {
+        ADD_FAILURE() << "no identity";
+    }
     const auto peers = librelay::peers();
     EXPECT_EQ(peers.size(), 1u);
     EXPECT_EQ(peers.empty() ? "" : peers[0].address, "127.0.0.1");
