@@ -305,6 +305,9 @@ void manager::run_jobs()
 void manager::start_call(const std::shared_ptr<call_entry>& e)
 {
     call& c = *e->c;
+    // A clearing may have overtaken the set-up.
+    if (c.state() != call_state::setting_up)
+        return;
     const std::string address = find_endpoint(prefix_of(c.party_b())) ? address_of(c.party_b()) : c.party_b();
     const auto destination = route(c.party_a(), address);
     e->b = destination ? find_endpoint(prefix_of(*destination)) : nullptr;
