@@ -31,12 +31,6 @@ bool variable_holder::held() const
     return current() != nullptr;
 }
 
-std::wstring variable_holder::name() const
-{
-    auto v = current();
-    return v ? v->name() : std::wstring();
-}
-
 bool variable_holder::set(const value& nv) const
 {
     auto v = current();

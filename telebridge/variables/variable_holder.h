@@ -26,7 +26,6 @@ public:
     // refuses, e.g. because another owner holds the name.
     bool introduce(const std::wstring& name, const value& initial, librelay::Restrictions restrictions);
     bool held() const;
-    std::wstring name() const;
 
     bool set(const value& v) const;
     bool set_text(const std::wstring& text) const;

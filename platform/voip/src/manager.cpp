@@ -96,15 +96,6 @@ endpoint* manager::find_endpoint(const std::string& prefix) const
     return nullptr;
 }
 
-pcss_endpoint* manager::local_endpoint() const
-{
-    std::lock_guard lock(mutex_);
-    for (auto& ep : endpoints_)
-        if (auto* p = dynamic_cast<pcss_endpoint*>(ep.get()))
-            return p;
-    return nullptr;
-}
-
 bool manager::add_route_entry(const std::string& entry)
 {
     const auto eq = entry.find('=');
@@ -314,6 +305,9 @@ void manager::run_jobs()
 void manager::start_call(const std::shared_ptr<call_entry>& e)
 {
     call& c = *e->c;
+    // A clearing may have overtaken the set-up.
+    if (c.state() != call_state::setting_up)
+        return;
     const std::string address = find_endpoint(prefix_of(c.party_b())) ? address_of(c.party_b()) : c.party_b();
     const auto destination = route(c.party_a(), address);
     e->b = destination ? find_endpoint(prefix_of(*destination)) : nullptr;

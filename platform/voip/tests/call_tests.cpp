@@ -88,6 +88,7 @@ TEST_F(CallTest, OutgoingCallAnsweredRecordedAndCleared)
 
     const auto path = (std::filesystem::temp_directory_path() / L"voip-call.wav").wstring();
     ASSERT_TRUE(mgr.start_recording(token, path, {}));
+    EXPECT_TRUE(mgr.is_recording(token));
     EXPECT_FALSE(mgr.start_recording(token, path + L"2", {true, ""}));
     std::this_thread::sleep_for(200ms);
     EXPECT_TRUE(mgr.clear_call(token, {}));

@@ -46,8 +46,11 @@ private:
 
 struct CallFixture : ::testing::Test
 {
-    CallFixture()
+    CallFixture() { make_manager(); }
+    // A new manager (tokens count from one again) that reports its operations.
+    void make_manager()
     {
+        mgr.reset();
         mgr = std::make_unique<h323_iax2::internal::manager>(devices, remote);
         mgr->observe_operations([this](const std::string& op) {
             std::lock_guard lock(ops_mutex);

@@ -47,7 +47,9 @@ TEST_F(CallSequence, NewPartyDuringACallWhicheverNotificationComesFirst)
         EXPECT_FALSE(new_token.empty());
         EXPECT_TRUE(mgr->in_call());
         EXPECT_FALSE(read(L"Filename").empty());
-        EXPECT_EQ(mgr->find_call(librelay::to_utf8(new_token))->state(), voip::call_state::established);
+        const auto current = mgr->find_call(librelay::to_utf8(new_token));
+        ASSERT_TRUE(current);
+        EXPECT_EQ(current->state(), voip::call_state::established);
         EXPECT_FALSE(mgr->find_call(librelay::to_utf8(old_token)));
     }
 }

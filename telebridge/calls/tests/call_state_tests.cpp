@@ -64,11 +64,8 @@ TEST_F(CallStateTest, WritesToParty)
         SCOPED_TRACE(r.name);
         // A fresh manager per row, so that tokens count from one.
         mgr.reset();
-        mgr = std::make_unique<h323_iax2::internal::manager>(devices, remote = std::make_shared<voip::scripted_remote>());
-        mgr->observe_operations([this](const std::string& op) {
-            std::lock_guard lock(ops_mutex);
-            ops.push_back(op);
-        });
+        remote = std::make_shared<voip::scripted_remote>();
+        make_manager();
         devices.ended = 0;
         enter(r.state);
         write_party(r.write);
@@ -85,7 +82,7 @@ TEST_F(CallStateTest, ConstructionLogsAndIntroducesTheVariables)
 {
     mgr.reset();
     log.clear();
-    mgr = std::make_unique<h323_iax2::internal::manager>(devices, remote);
+    make_manager();
     EXPECT_EQ(log.lines(), (std::vector<std::string>{
                                "[info] ---------------------------", "[info] Initializing VoIP subsystem",
                                "[info] ---------------------------", "[info]  Media formats supported:",
@@ -118,7 +115,35 @@ TEST_F(CallStateTest, DestructionEliminatesTheVariablesAndStopsListening)
     EXPECT_FALSE(party->set_value(librelay::make_value(L"bob")));
     librelay::drain_signals();
     EXPECT_TRUE(log.lines().empty());
-    mgr = std::make_unique<h323_iax2::internal::manager>(devices, remote);
+    make_manager();
+}
+
+}  // namespace
+
+namespace {
+
+// "CallToken" held by someone else: the manager cannot publish the token, and a new order
+// during the call finds none.
+TEST_F(CallStateTest, CallWithoutTokenIsClearedAltogether)
+{
+    mgr.reset();
+    auto foreign = librelay::variable::introduce(L"CallToken", librelay::make_value(L""), 1, 3);
+    make_manager();
+    write_party(L"alice");
+    ASSERT_TRUE(mgr->in_call());
+    forget();
+    write_party(L"bob");
+    const auto lines = log.lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+              (std::vector<std::string>{"[error] <UB> Missing call token", "[error] <UB> Clearing all calls...",
+                                        "[info] Trying to make a call with bob"}));
+    ASSERT_FALSE(operations().empty());
+    EXPECT_EQ(operations().front(), "clear all");
+    mgr.reset();
+    EXPECT_EQ(librelay::variable::find(L"CallToken"), foreign);
+    librelay::variable::eliminate(L"CallToken");
+    make_manager();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <thread>
 
@@ -18,7 +19,7 @@ namespace {
 class quiet_devices : public audio_devices::device_manager_interface
 {
 public:
-    explicit quiet_devices(telebridge::event_loop& loop, bool* inited) : loop_(loop), inited_(inited) {}
+    explicit quiet_devices(telebridge::event_loop& loop, std::atomic<bool>* inited) : loop_(loop), inited_(inited) {}
     ~quiet_devices() override { log_info("Device manager stopped"); }
     void init() override { *inited_ = true; }
     telebridge::event_loop& event_loop() override { return loop_; }
@@ -29,7 +30,7 @@ public:
 
 private:
     telebridge::event_loop& loop_;
-    bool* inited_;
+    std::atomic<bool>* inited_;
 };
 
 struct ProcessTest : ::testing::Test
@@ -46,7 +47,7 @@ struct ProcessTest : ::testing::Test
     }
     telebridge::testing::log_capture log;
     bool fail_devices = false;
-    bool inited = false;
+    std::atomic<bool> inited{false};
 };
 
 TEST_F(ProcessTest, RefusedInitialisationLogsA02AndEndsWithAFailure)
@@ -73,29 +74,41 @@ TEST_F(ProcessTest, DeviceManagerFailureLogsA01BeforeTheCallSideIsBuilt)
     EXPECT_TRUE(librelay::term());
 }
 
-TEST_F(ProcessTest, SigintStopsTheRunAndShutsDownInOrder)
+TEST_F(ProcessTest, EitherSignalStopsTheRunAndShutsDownInOrder)
 {
-    bool created = false;
-    telebridge::process p(parts(&created));
-    int result = -1;
-    std::thread run([&] { result = p.run(); });
-    // The peer is added last before the loop runs.
-    for (int i = 0; i < 500 && librelay::peers().empty(); ++i)
-        std::this_thread::sleep_for(10ms);
-    EXPECT_TRUE(librelay::variable::find(L"H323/Party"));
-    EXPECT_TRUE(inited);
-    const auto peers = librelay::peers();
-    EXPECT_EQ(peers.size(), 1u);
-    EXPECT_EQ(peers.empty() ? "" : peers[0].address, "127.0.0.1");
-    std::raise(SIGINT);
-    run.join();
-    EXPECT_EQ(result, 0);
-    EXPECT_FALSE(librelay::initialised());
-    EXPECT_FALSE(librelay::variable::find(L"H323/Party"));
-    const auto lines = log.lines();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "[info]  VoIP subsystem initialized");
-    EXPECT_EQ(lines.back(), "[info] Device manager stopped");
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        log.clear();
+        inited = false;
+        bool created = false;
+        telebridge::process p(parts(&created));
+        int result = -1;
+        std::thread run([&] { result = p.run(); });
+        // The peer is added last before the loop runs.
+        for (int i = 0; i < 500 && librelay::peers().empty(); ++i)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_TRUE(librelay::variable::find(L"H323/Party"));
+        EXPECT_TRUE(inited);
+        if (auto who = librelay::current_identity()) {
+            EXPECT_EQ(who->id, L"00000000-0000-0000-0000-000000000001");
+            EXPECT_EQ(who->name, L"Telebridge Service");
+            EXPECT_EQ(who->role, librelay::Role::service);
+        } else {
+            ADD_FAILURE() << "no identity";
+        }
+        const auto peers = librelay::peers();
+        EXPECT_EQ(peers.size(), 1u);
+        EXPECT_EQ(peers.empty() ? "" : peers[0].address, "127.0.0.1");
+        std::raise(signal);
+        run.join();
+        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(librelay::initialised());
+        EXPECT_FALSE(librelay::variable::find(L"H323/Party"));
+        const auto lines = log.lines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], "[info]  VoIP subsystem initialized");
+        EXPECT_EQ(lines.back(), "[info] Device manager stopped");
+    }
 }
 
 }  // namespace

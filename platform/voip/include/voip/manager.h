@@ -117,7 +117,6 @@ private:
     void media_loop(std::shared_ptr<call_entry> e);
 
     std::shared_ptr<call_entry> entry(const std::string& token) const;
-    pcss_endpoint* local_endpoint() const;
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
