@@ -49,9 +49,9 @@ bool HoldsOtherElements(const std::wstring& path, const std::vector<std::wstring
 }
 } // namespace
 
-ObjectPtr<Stream> LoadConfiguration(const std::wstring& path)
+Ref<Stream> LoadConfiguration(const std::wstring& path)
 {
-    ObjectPtr<Stream> root(new Stream(kRoot));
+    Ref<Stream> root(new Stream(kRoot));
     root->LoadFile(path);
     return root;
 }
@@ -78,7 +78,7 @@ ConfigurationFile::ConfigurationFile(const std::wstring& path, const std::vector
     catch (const Harbor::StdLib::Exception&)
     {
         // Missing or unreadable: there is nothing to keep.
-        m_root = ObjectPtr<Stream>(new Stream(kRoot));
+        m_root = Ref<Stream>(new Stream(kRoot));
         m_kept = false;
     }
 }

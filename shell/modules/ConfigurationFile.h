@@ -1,6 +1,6 @@
 #pragma once
 // The modules' configuration file ("Configuration" root, one element a module, one an item).
-#include "bus/ObjectPtr.h"
+#include "stdlib/MetaClass.h"
 #include "stdlib/Xml/Stream.h"
 
 #include <string>
@@ -8,9 +8,11 @@
 
 namespace Harbor_Base
 {
+using Harbor::StdLib::Ref;
+
 // The file's root element. Throws Harbor::StdLib::Exception when the file is missing or
 // unreadable or has another root.
-ObjectPtr<Harbor::StdLib::Xml::Stream> LoadConfiguration(const std::wstring& path);
+Ref<Harbor::StdLib::Xml::Stream> LoadConfiguration(const std::wstring& path);
 
 // One save of the file. It starts from the file as it stands, less the elements named after the
 // modules that are loaded now, so that the configuration of modules not loaded this time
@@ -20,7 +22,7 @@ class ConfigurationFile
 public:
     ConfigurationFile(const std::wstring& path, const std::vector<std::wstring>& loadedNames);
 
-    IHBStream& Root() { return *m_root.Get(); }
+    IHBStream& Root() { return *m_root.get(); }
 
     // Writes the file when anything was written or kept, else deletes it. 0 or the failure.
     HBSTATUS Commit(bool written);
@@ -30,7 +32,7 @@ public:
 
 private:
     std::wstring m_path;
-    ObjectPtr<Harbor::StdLib::Xml::Stream> m_root;
+    Ref<Harbor::StdLib::Xml::Stream> m_root;
     bool m_kept = false;   // the file holds elements of modules not loaded now
 };
 } // namespace Harbor_Base

@@ -2,10 +2,8 @@
 
 #include "modules/ConfigurationFile.h"
 #include "modules/ElementName.h"
-#include "modules/ModuleFramework.h"
 #include "modules/PluginsDirs.h"
 
-#include "bus/ObjectPtr.h"
 #include "stdlib/Exception.h"
 
 #include <harbor/HBStream.h>
@@ -26,20 +24,18 @@ const wchar_t* DisplayName(const ModuleManager::ModuleRecord& record)
 }
 
 // The element of that name below `parent` when there is one, else a new empty "Fake" element.
-ObjectPtr<IHBStream> ElementOrFake(IHBStream& parent, const wchar_t* name)
+Ref<IHBStream> ElementOrFake(IHBStream& parent, const wchar_t* name)
 {
-    ObjectPtr<IHBStream> element;
-    if (parent.OpenChild(MakeElementName(name).c_str(), element.Receive()) == HB_OK && element)
+    Ref<IHBStream> element;
+    if (parent.OpenChild(MakeElementName(name).c_str(), element.out()) == HB_OK && element)
         return element;
-    return ObjectPtr<IHBStream>(new Stream(L"Fake"));
+    return Ref<IHBStream>(new Stream(L"Fake"));
 }
 } // namespace
 
 ModuleManager::ModuleRecord::ModuleRecord(std::wstring path, HMODULE library, IHBFramework* framework)
-    : path(std::move(path)), library(library)
+    : path(std::move(path)), library(library), framework(framework)
 {
-    if (framework)
-        this->framework = std::make_unique<ModuleFramework>(*framework);
 }
 
 ModuleManager::ModuleRecord::~ModuleRecord()
@@ -49,9 +45,6 @@ ModuleManager::ModuleRecord::~ModuleRecord()
     items.clear();
     if (module)
         module->Release();
-    // Whatever the module left registered would otherwise be called into freed code.
-    if (framework)
-        framework->Revoke();
     FreeLibrary(library);
 }
 
@@ -171,17 +164,17 @@ void ModuleManager::LoadModuleFile(const std::wstring& path)
         if (module->GetVersion(&version) != HB_OK ||
             std::memcmp(&version, &HB_MODULE_INTERFACE_VERSION, sizeof(GUID)) != 0)
             return;
-        if (module->Attach(record.framework.get()) != HB_OK)
+        if (module->Attach(record.framework) != HB_OK)
             return;
 
         UpdateConfigurationPath();
         try
         {
-            ObjectPtr<Stream> root = LoadConfiguration(m_configurationPath);
-            ObjectPtr<IHBStream> element;
-            if (root->OpenChild(MakeElementName(info->name).c_str(), element.Receive()) == HB_OK && element)
+            Ref<Stream> root = LoadConfiguration(m_configurationPath);
+            Ref<IHBStream> element;
+            if (root->OpenChild(MakeElementName(info->name).c_str(), element.out()) == HB_OK && element)
             {
-                const HBConfigParam param{HB_CONFIG_READ, element.Get()};
+                const HBConfigParam param{HB_CONFIG_READ, element.get()};
                 module->Serialize(&param);
             }
         }
@@ -254,14 +247,14 @@ void ModuleManager::LoadItemConfigurations(IHBNotificationSink* sink)
 {
     try
     {
-        ObjectPtr<Stream> root;
+        Ref<Stream> root;
         try
         {
             root = LoadConfiguration(m_configurationPath);
         }
         catch (const Harbor::StdLib::Exception&)
         {
-            root = ObjectPtr<Stream>(new Stream(L"Fake"));
+            root = Ref<Stream>(new Stream(L"Fake"));
         }
         if (sink)
             sink->SetStage(Text(L"System.Settings.Loading").c_str());
@@ -269,13 +262,13 @@ void ModuleManager::LoadItemConfigurations(IHBNotificationSink* sink)
         {
             if (sink)
                 sink->SetAction(DisplayName(*record));
-            ObjectPtr<IHBStream> moduleElement = ElementOrFake(*root, record->info->name);
+            Ref<IHBStream> moduleElement = ElementOrFake(*root.get(), record->info->name);
             for (auto item = record->items.rbegin(); item != record->items.rend(); ++item)
             {
                 if (item->failed)
                     continue;
-                ObjectPtr<IHBStream> itemElement = ElementOrFake(*moduleElement, item->info->name);
-                const HBConfigParam param{HB_CONFIG_READ, itemElement.Get()};
+                Ref<IHBStream> itemElement = ElementOrFake(*moduleElement.get(), item->info->name);
+                const HBConfigParam param{HB_CONFIG_READ, itemElement.get()};
                 const HBSTATUS status = item->item->Serialize(&param);
                 if (status != HB_OK && status != HB_NOTIMPL)
                     item->failed = true;
@@ -423,7 +416,7 @@ HBSTATUS ModuleManager::SaveModuleConfiguration()
     }
     catch (const Harbor::StdLib::Exception& failure)
     {
-        return failure.Code() ? static_cast<HBSTATUS>(failure.Code()) : HB_FAIL;
+        return failure.Code() ? static_cast<HBSTATUS>(failure.Code()) : static_cast<HBSTATUS>(HB_FAIL);
     }
     catch (...)
     {

@@ -27,13 +27,12 @@
 #include "HBNotificationSink.h"
 #include "HBSettingsPage.h"
 #include "HBStatus.h"
+#include "HBStream.h"
 
 #ifdef __cplusplus
 struct IHBFramework;
-struct HBConfigParam;
 #else
 typedef struct IHBFramework IHBFramework;
-typedef struct HBConfigParam HBConfigParam;
 #endif
 
 /* {A34F57CF-014B-443F-B675-43AA97C88ADF}: compared in all 16 bytes; any difference rejects. */
