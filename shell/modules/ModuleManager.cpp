@@ -2,6 +2,7 @@
 
 #include "modules/ConfigurationFile.h"
 #include "modules/ElementName.h"
+#include "modules/ModuleFramework.h"
 #include "modules/PluginsDirs.h"
 
 #include "stdlib/Exception.h"
@@ -34,8 +35,10 @@ Ref<IHBStream> ElementOrFake(IHBStream& parent, const wchar_t* name)
 } // namespace
 
 ModuleManager::ModuleRecord::ModuleRecord(std::wstring path, HMODULE library, IHBFramework* framework)
-    : path(std::move(path)), library(library), framework(framework)
+    : path(std::move(path)), library(library)
 {
+    if (framework)
+        this->framework = std::make_unique<ModuleFramework>(*framework);
 }
 
 ModuleManager::ModuleRecord::~ModuleRecord()
@@ -45,6 +48,9 @@ ModuleManager::ModuleRecord::~ModuleRecord()
     items.clear();
     if (module)
         module->Release();
+    // Whatever the module left registered would otherwise be called into freed code.
+    if (framework)
+        framework->Revoke();
     FreeLibrary(library);
 }
 
@@ -164,7 +170,7 @@ void ModuleManager::LoadModuleFile(const std::wstring& path)
         if (module->GetVersion(&version) != HB_OK ||
             std::memcmp(&version, &HB_MODULE_INTERFACE_VERSION, sizeof(GUID)) != 0)
             return;
-        if (module->Attach(record.framework) != HB_OK)
+        if (module->Attach(record.framework.get()) != HB_OK)
             return;
 
         UpdateConfigurationPath();

@@ -55,7 +55,7 @@ public:
         IHBModule* module = nullptr;
         const HBModuleInfo* info = nullptr;
         std::list<ItemRecord> items;   // highest index first
-        IHBFramework* framework;   // TEMP until the per-module view
+        std::unique_ptr<ModuleFramework> framework;   // the module's view of the bus
     };
 
     // The process's manager, on the shell's settings, built-ins, bus and string table.

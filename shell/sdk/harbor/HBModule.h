@@ -24,16 +24,11 @@
 #include <windows.h>
 #include <stdint.h>
 
+#include "HBFramework.h"
 #include "HBNotificationSink.h"
 #include "HBSettingsPage.h"
 #include "HBStatus.h"
 #include "HBStream.h"
-
-#ifdef __cplusplus
-struct IHBFramework;
-#else
-typedef struct IHBFramework IHBFramework;
-#endif
 
 /* {A34F57CF-014B-443F-B675-43AA97C88ADF}: compared in all 16 bytes; any difference rejects. */
 static const GUID HB_MODULE_INTERFACE_VERSION = {

@@ -12,6 +12,10 @@
 //   item<i>.info       ok | fail | null | nullname
 //   item<i>.initialize, .setup, .load, .post, .save   statuses of those calls
 //   item<i>.value      the text the item writes as "Value" on save
+//   bus                leave | tidy: at Attach, register a handler, publish the service
+//                      named by "service" (default "Recorder.Service.<name>") on it, subscribe it to "Recorder.Event" and add a
+//                      message hook; "tidy" takes them off again when the module is destroyed,
+//                      "leave" never does
 // Log: every call goes to HB_RecorderLog, when the host program exports it.
 #include <harbor/HBModule.h>
 
@@ -105,6 +109,66 @@ private:
 };
 
 Steering g_steer;
+
+// Code of the module that the bus calls into.
+struct BusHandler final : IHBHandler
+{
+    HBSTATUS __cdecl Call(uint32_t procId, void*) override
+    {
+        Log(L".Handle " + std::to_wstring(procId));
+        return HB_OK;
+    }
+};
+
+struct BusHook final : IHBMessageHook
+{
+    HBSTATUS __cdecl OnMessage(const MSG*) override
+    {
+        Log(L".Hook");
+        return HB_OK;
+    }
+};
+
+BusHandler g_handler;
+BusHook g_hook;
+
+// What a "bus" module put on the bus.
+struct BusUse
+{
+    IHBFramework* framework = nullptr;
+    uint32_t handlerId = 0;
+    IHBService* service = nullptr;
+
+    void Register(IHBFramework* target)
+    {
+        framework = target;
+        if (!framework || framework->RegisterHandler(&g_handler, &handlerId) != HB_OK)
+            return;
+        const HB_HANDLER_INFO address{1, handlerId};
+        framework->CreateService(g_steer.Get(L"service", L"Recorder.Service." + g_tag).c_str(), &address, &service);
+        IHBEvent* event = nullptr;
+        if (framework->GetEvent(L"Recorder.Event", &event) == HB_OK && event)
+        {
+            event->Subscribe(&address);
+            event->Release();
+        }
+        framework->AddMessageHook(&g_hook);
+    }
+
+    void Unregister()
+    {
+        if (!framework)
+            return;
+        framework->RemoveMessageHook(&g_hook);
+        framework->UnregisterHandler(handlerId);
+        if (service)
+            service->Release();
+        service = nullptr;
+        framework = nullptr;
+    }
+};
+
+BusUse g_bus;
 
 std::wstring SinkText(IHBNotificationSink* sink)
 {
@@ -272,6 +336,8 @@ public:
     HBSTATUS __cdecl Attach(IHBFramework* framework) override
     {
         Log(std::wstring(L".Attach") + (framework ? L" framework" : L" noframework"));
+        if (!g_steer.Get(L"bus").empty())
+            g_bus.Register(framework);
         return g_steer.Status(L"attach");
     }
     HBSTATUS __cdecl GetItemCount(uint32_t* count) override
@@ -310,7 +376,11 @@ public:
     }
 
 private:
-    ~Module() = default;
+    ~Module()
+    {
+        if (g_steer.Get(L"bus") == L"tidy")
+            g_bus.Unregister();
+    }
 
     uint32_t m_refs = 1;
     std::wstring m_name;
