@@ -1,0 +1,39 @@
+#include "stdlib/Font.h"
+
+#include <cwchar>
+
+namespace Harbor::StdLib
+{
+namespace
+{
+int ScreenPixelsPerInch()
+{
+    const HWND desktop = GetDesktopWindow();
+    const HDC dc = GetDC(desktop);
+    if (!dc)
+        return 96;
+    const int pixels = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(desktop, dc);
+    return pixels;
+}
+} // namespace
+
+int DefaultFontHeight(int pixelsPerInch)
+{
+    return -MulDiv(8, pixelsPerInch, 72);
+}
+
+Font::Font() : font{}, color(0)
+{
+    font.lfHeight = DefaultFontHeight(ScreenPixelsPerInch());
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    std::wcsncpy(font.lfFaceName, L"Tahoma", LF_FACESIZE - 1);
+}
+
+Font::DefaultLayout::DefaultLayout()
+{
+    AddFieldEx(L"color", Attribute, &Font::color, Color(0));
+    AddField(L"", Element, &Font::font);
+}
+} // namespace Harbor::StdLib

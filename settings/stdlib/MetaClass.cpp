@@ -1,0 +1,93 @@
+#include "stdlib/MetaClass.h"
+
+namespace Harbor::StdLib
+{
+std::vector<std::wstring> SplitNames(const std::wstring& names)
+{
+    std::vector<std::wstring> parts;
+    std::size_t start = 0;
+    while (start <= names.size())
+    {
+        std::size_t end = names.find(L',', start);
+        if (end == std::wstring::npos)
+            end = names.size();
+        if (end > start)
+            parts.emplace_back(names, start, end - start);
+        start = end + 1;
+    }
+    return parts;
+}
+
+SerializationOptions::SerializationOptions(std::wstring name, Kind kind)
+    : m_name(std::move(name)), m_kind(kind), m_alternatives(SplitNames(m_name))
+{
+}
+
+const std::wstring& SerializationOptions::WriteName() const
+{
+    static const std::wstring none;
+    return m_alternatives.empty() ? none : m_alternatives.front();
+}
+
+Ref<IHBStream> OpenFieldChild(const SerializationOptions& options, IHBStream* parent)
+{
+    if (options.GetKind() != Kind::Element)
+        throw Exception(HB_WRONGKIND);
+    if (!parent)
+        throw Exception(HB_INVALID);
+    if (options.Name().empty())
+    {
+        parent->AddRef();
+        return Ref<IHBStream>(parent);
+    }
+    Ref<IHBStream> child;
+    for (const std::wstring& name : options.Alternatives())
+        if (parent->OpenChild(name.c_str(), child.out()) == HB_OK)
+            return child;
+    throw Exception(HB_NOTFOUND);
+}
+
+Ref<IHBStream> CreateFieldChild(const SerializationOptions& options, IHBStream* parent)
+{
+    if (options.GetKind() != Kind::Element)
+        throw Exception(HB_WRONGKIND);
+    if (!parent)
+        throw Exception(HB_INVALID);
+    if (options.Name().empty())
+    {
+        parent->AddRef();
+        return Ref<IHBStream>(parent);
+    }
+    Ref<IHBStream> child;
+    Check(parent->CreateChild(options.WriteName().c_str(), child.out()));
+    return child;
+}
+
+Ref<IHBStreamBuffer> ReadFieldText(const SerializationOptions& options, IHBStream* parent)
+{
+    if (options.GetKind() != Kind::Attribute && options.GetKind() != Kind::Element)
+        throw Exception(HB_WRONGKIND);
+    if (!parent)
+        throw Exception(HB_INVALID);
+    Ref<IHBStreamBuffer> text;
+    for (const std::wstring& name : options.Alternatives())
+    {
+        const HBSTATUS status = options.GetKind() == Kind::Attribute ? parent->GetAttribute(name.c_str(), text.out())
+                                                                     : parent->GetValue(name.c_str(), text.out());
+        if (status == HB_OK)
+            return text;
+    }
+    throw Exception(HB_NOTFOUND);
+}
+
+void WriteFieldText(const SerializationOptions& options, IHBStream* parent, const std::wstring& text)
+{
+    if (options.GetKind() != Kind::Attribute && options.GetKind() != Kind::Element)
+        throw Exception(HB_WRONGKIND);
+    if (!parent)
+        throw Exception(HB_INVALID);
+    const wchar_t* name = options.WriteName().c_str();
+    Check(options.GetKind() == Kind::Attribute ? parent->SetAttribute(name, text.c_str())
+                                               : parent->AddValue(name, text.c_str()));
+}
+} // namespace Harbor::StdLib

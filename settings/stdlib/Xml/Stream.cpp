@@ -1,0 +1,395 @@
+#include "stdlib/Xml/Stream.h"
+
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+#include "stdlib/Exception.h"
+#include "stdlib/Xml/PackedText.h"
+#include "stdlib/Xml/StreamBuffer.h"
+#include "stdlib/Xml/XmlName.h"
+
+namespace Harbor::StdLib::Xml
+{
+namespace Detail
+{
+// The parsed document and every stream bound into it, so that removing an element can
+// detach the streams and cursors that would otherwise point at freed nodes.
+struct Document
+{
+    pugi::xml_document xml;
+    std::mutex lock; // guards streams
+    std::vector<Stream*> streams;
+
+    void Attach(Stream* stream)
+    {
+        std::lock_guard guard(lock);
+        streams.push_back(stream);
+    }
+
+    void Detach(Stream* stream)
+    {
+        std::lock_guard guard(lock);
+        std::erase(streams, stream);
+    }
+
+    void Removing(pugi::xml_node removed)
+    {
+        const pugi::xml_node parent = removed.parent();
+        std::lock_guard guard(lock);
+        for (Stream* stream : streams)
+            stream->ForgetRemoved(removed, parent);
+    }
+};
+} // namespace Detail
+
+namespace
+{
+class CriticalSectionGuard
+{
+public:
+    explicit CriticalSectionGuard(CRITICAL_SECTION& section) : m_section(section) { EnterCriticalSection(&m_section); }
+    ~CriticalSectionGuard() { LeaveCriticalSection(&m_section); }
+    CriticalSectionGuard(const CriticalSectionGuard&) = delete;
+    CriticalSectionGuard& operator=(const CriticalSectionGuard&) = delete;
+
+private:
+    CRITICAL_SECTION& m_section;
+};
+
+bool IsWithin(pugi::xml_node node, pugi::xml_node ancestor)
+{
+    for (; node; node = node.parent())
+        if (node == ancestor)
+            return true;
+    return false;
+}
+
+HBSTATUS HandOut(std::wstring text, IHBStreamBuffer** value)
+{
+    *value = new StreamBuffer(std::move(text));
+    return HB_OK;
+}
+
+// Every interface operation answers a status code; nothing is thrown across the table.
+template <class Operation>
+HBSTATUS Guarded(Operation&& operation) noexcept
+{
+    try
+    {
+        return operation();
+    }
+    catch (const Exception& e)
+    {
+        return static_cast<HBSTATUS>(e.Code());
+    }
+    catch (...)
+    {
+        return HB_FAIL;
+    }
+}
+
+// pugixml output into a C file, remembering any short write.
+class CheckedFileWriter final : public pugi::xml_writer
+{
+public:
+    explicit CheckedFileWriter(FILE* file) : m_file(file) {}
+    void write(const void* data, size_t size) override
+    {
+        if (std::fwrite(data, 1, size, m_file) != size)
+            m_failed = true;
+    }
+    bool Failed() const { return m_failed; }
+
+private:
+    FILE* m_file;
+    bool m_failed = false;
+};
+
+std::vector<char> ReadWholeFile(const std::wstring& path)
+{
+    FILE* file = nullptr;
+    if (_wfopen_s(&file, path.c_str(), L"rb") != 0 || !file)
+        throw Exception(HB_FAIL);
+    std::vector<char> data;
+    char chunk[64 * 1024];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        data.insert(data.end(), chunk, chunk + got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        throw Exception(HB_FAIL);
+    return data;
+}
+} // namespace
+
+HBSTATUS __cdecl StreamBuffer::GetBuffer(const wchar_t** text, uint32_t* length)
+{
+    if (!text)
+        return HB_INVALID;
+    *text = m_text.c_str();
+    if (length)
+        *length = static_cast<uint32_t>(m_text.size());
+    return HB_OK;
+}
+
+Stream::Stream(const std::wstring& rootName) : m_name(rootName)
+{
+    InitializeCriticalSection(&m_lock);
+    try
+    {
+        auto document = std::make_shared<Detail::Document>();
+        m_element = document->xml.append_child(rootName.c_str());
+        if (!m_element)
+            throw Exception(HB_FAIL);
+        m_document = std::move(document);
+        m_document->Attach(this);
+    }
+    catch (...)
+    {
+        DeleteCriticalSection(&m_lock);
+        throw;
+    }
+}
+
+Stream::Stream(std::shared_ptr<Detail::Document> document, pugi::xml_node element)
+    : m_document(std::move(document)), m_element(element), m_name(element.name())
+{
+    InitializeCriticalSection(&m_lock);
+    try
+    {
+        m_document->Attach(this);
+    }
+    catch (...)
+    {
+        DeleteCriticalSection(&m_lock);
+        throw;
+    }
+}
+
+Stream::~Stream()
+{
+    m_document->Detach(this);
+    DeleteCriticalSection(&m_lock);
+}
+
+void Stream::ForgetRemoved(pugi::xml_node removed, pugi::xml_node parent)
+{
+    CriticalSectionGuard guard(m_lock);
+    if (IsWithin(m_element, removed))
+    {
+        m_element = pugi::xml_node();
+        m_cursors.clear();
+        return;
+    }
+    if (m_element != parent)
+        return;
+    // A cursor on the removed element steps back, so the next read gets the element after it.
+    for (auto& [name, cursor] : m_cursors)
+        if (cursor == removed)
+            cursor = removed.previous_sibling(name.c_str());
+}
+
+pugi::xml_node Stream::NextChild(const wchar_t* name)
+{
+    CriticalSectionGuard guard(m_lock);
+    pugi::xml_node& cursor = m_cursors[name];
+    cursor = cursor ? cursor.next_sibling(name) : m_element.child(name);
+    return cursor;
+}
+
+HBSTATUS __cdecl Stream::GetAttribute(const wchar_t* name, IHBStreamBuffer** value)
+{
+    return Guarded([&]() -> HBSTATUS {
+        if (!name || !value)
+            return HB_INVALID;
+        if (!*name)
+            return HB_NOTFOUND;
+        const pugi::xml_attribute attribute = m_element.attribute(name);
+        if (!attribute)
+            return HB_NOTFOUND;
+        return HandOut(attribute.value(), value);
+    });
+}
+
+HBSTATUS __cdecl Stream::SetAttribute(const wchar_t* name, const wchar_t* text)
+{
+    return Guarded([&]() -> HBSTATUS {
+        if (!name || !text)
+            return HB_INVALID;
+        if (!IsXmlName(name))
+            return HB_FAIL;
+        pugi::xml_attribute attribute = m_element.attribute(name);
+        if (!attribute)
+            attribute = m_element.append_attribute(name);
+        return attribute && attribute.set_value(text) ? HB_OK : HB_FAIL;
+    });
+}
+
+HBSTATUS __cdecl Stream::GetValue(const wchar_t* name, IHBStreamBuffer** value)
+{
+    return Guarded([&]() -> HBSTATUS {
+        if (!name || !value)
+            return HB_INVALID;
+        if (!*name)
+            return HB_NOTFOUND;
+        const pugi::xml_node child = NextChild(name);
+        if (!child)
+            return HB_NOTFOUND;
+        return HandOut(child.child_value(), value);
+    });
+}
+
+HBSTATUS __cdecl Stream::AddValue(const wchar_t* name, const wchar_t* text)
+{
+    return Guarded([&]() -> HBSTATUS {
+        if (!name || !text)
+            return HB_INVALID;
+        if (!IsXmlName(name))
+            return HB_FAIL;
+        pugi::xml_node child = m_element.append_child(name);
+        if (!child)
+            return HB_FAIL;
+        pugi::xml_node content = child.append_child(pugi::node_pcdata);
+        if (!content || !content.set_value(text))
+        {
+            m_element.remove_child(child);
+            return HB_FAIL;
+        }
+        return HB_OK;
+    });
+}
+
+HBSTATUS __cdecl Stream::OpenChild(const wchar_t* name, IHBStream** child)
+{
+    return Guarded([&]() -> HBSTATUS {
+        if (!name || !child)
+            return HB_INVALID;
+        if (!*name)
+            return HB_NOTFOUND;
+        const pugi::xml_node element = NextChild(name);
+        if (!element)
+            return HB_NOTFOUND;
+        *child = new Stream(m_document, element);
+        return HB_OK;
+    });
+}
+
+HBSTATUS __cdecl Stream::CreateChild(const wchar_t* name, IHBStream** child)
+{
+    return Guarded([&]() -> HBSTATUS {
+        if (!name || !child)
+            return HB_INVALID;
+        if (!IsXmlName(name))
+            return HB_FAIL;
+        const pugi::xml_node element = m_element.append_child(name);
+        if (!element)
+            return HB_FAIL;
+        try
+        {
+            *child = new Stream(m_document, element);
+        }
+        catch (...)
+        {
+            m_element.remove_child(element);
+            throw;
+        }
+        return HB_OK;
+    });
+}
+
+HBSTATUS __cdecl Stream::Delete()
+{
+    return Guarded([&]() -> HBSTATUS {
+        const pugi::xml_node removed = m_element;
+        pugi::xml_node parent = removed.parent();
+        if (!removed || !parent)
+            return HB_FAIL;
+        m_document->Removing(removed);
+        if (!parent.remove_child(removed))
+            return HB_FAIL;
+        Release();
+        return HB_OK;
+    });
+}
+
+void Stream::Adopt(std::shared_ptr<Detail::Document> document)
+{
+    const pugi::xml_node top = document->xml.first_child();
+    if (!top || top.next_sibling() || top.type() != pugi::node_element || m_name != top.name())
+        throw Exception(HB_INVALID);
+    m_document->Detach(this);
+    document->Attach(this);
+    CriticalSectionGuard guard(m_lock);
+    m_document = std::move(document);
+    m_element = top;
+    // Cursors into the old contents would outlive them.
+    m_cursors.clear();
+}
+
+void Stream::ParseInto(const void* text, std::size_t size)
+{
+    auto document = std::make_shared<Detail::Document>();
+    if (!document->xml.load_buffer(text, size, pugi::parse_default, pugi::encoding_auto))
+        throw Exception(HB_FAIL);
+    Adopt(std::move(document));
+}
+
+void Stream::LoadFile(const std::wstring& path)
+{
+    const std::vector<char> data = ReadWholeFile(path);
+    ParseInto(data.data(), data.size());
+}
+
+void Stream::LoadPacked(const void* data, std::size_t size)
+{
+    if (!HasPackedMagic(data, size))
+        return;
+    const std::vector<char> text = InflatePackedText(data, size);
+    ParseInto(text.data(), text.size());
+}
+
+void Stream::LoadResource(HMODULE module, HRSRC resource)
+{
+    if (!resource)
+        return;
+    const HGLOBAL loaded = ::LoadResource(module, resource);
+    if (!loaded)
+        return;
+    const void* data = LockResource(loaded);
+    if (!data)
+        return;
+    LoadPacked(data, SizeofResource(module, resource));
+}
+
+HBSTATUS Stream::SaveFile(const std::wstring& path) const
+{
+    return Guarded([&]() -> HBSTATUS {
+        if (!m_element)
+            return HB_FAIL;
+        const std::wstring temporary = path + L"." + std::to_wstring(GetCurrentProcessId()) + L".saving";
+        FILE* file = nullptr;
+        if (const errno_t error = _wfopen_s(&file, temporary.c_str(), L"wb"); error != 0 || !file)
+            return error != 0 ? static_cast<HBSTATUS>(error) : HBSTATUS(HB_FAIL);
+
+        CheckedFileWriter writer(file);
+        pugi::xml_document declaration;
+        pugi::xml_node node = declaration.append_child(pugi::node_declaration);
+        node.append_attribute(L"version").set_value(L"1.0");
+        node.append_attribute(L"encoding").set_value(L"UTF-8");
+        declaration.save(writer, L"\t", pugi::format_default, pugi::encoding_utf8);
+        m_element.print(writer, L"\t", pugi::format_default, pugi::encoding_utf8);
+
+        const bool flushed = std::fflush(file) == 0;
+        const bool closed = std::fclose(file) == 0;
+        if (writer.Failed() || !flushed || !closed ||
+            !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        {
+            DeleteFileW(temporary.c_str());
+            return HB_FAIL;
+        }
+        return HB_OK;
+    });
+}
+} // namespace Harbor::StdLib::Xml
