@@ -103,6 +103,14 @@ std::string Saved(const Stream& stream)
     return ReadBytes(path);
 }
 
+std::string Inner(const std::string& saved)
+{
+    const size_t top = saved.find('<', saved.find("?>"));
+    const size_t begin = saved.find('>', top) + 1;
+    const size_t end = saved.rfind("</");
+    return begin < end && end != std::string::npos ? saved.substr(begin, end - begin) : std::string();
+}
+
 std::wstring Text(IHBStreamBuffer* buffer)
 {
     if (!buffer)

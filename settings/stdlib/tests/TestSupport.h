@@ -35,6 +35,9 @@ Stream* Parse(const std::string& utf8, const std::wstring& rootName);
 // The file that SaveFile writes for the stream.
 std::string Saved(const Stream& stream);
 
+// What a saved document holds inside its top-level element.
+std::string Inner(const std::string& saved);
+
 std::wstring Text(IHBStreamBuffer* buffer); // releases the buffer
 std::string Utf8(const std::wstring& text);
 } // namespace TestSupport
