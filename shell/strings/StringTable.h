@@ -16,6 +16,7 @@ namespace Shared::Utils
 {
 class FileVersionInfo;
 }
+struct HB_StringSet_Settings;
 
 class HB_StringTable;
 
@@ -70,9 +71,15 @@ public:
     std::shared_ptr<std::wstring> GetString(const wchar_t* name) const;
     void SetString(const wchar_t* name, const wchar_t* text);
 
+    // Copies every string of the settings' string sets under "<namespace>.<id>", replacing the
+    // entries of those names.
+    void CopyStringSets(const std::vector<HB_StringSet_Settings>& sets);
+
     // Sets "System.Product.Version" from the settings' version text ("major.minor..."; left alone
     // when empty), then copies its value, cut to 15 characters, into `crashVersion`.
     void SetProductVersionString(std::wstring_view settingsVersion, wchar_t (&crashVersion)[kCrashVersionLength]);
+    // The same with the version of the process's settings root.
+    void SetProductVersionString(wchar_t (&crashVersion)[kCrashVersionLength]);
 
     std::shared_ptr<HB_TString> Find(std::wstring_view name) const;
     std::size_t Size() const { return m_entries.size(); }

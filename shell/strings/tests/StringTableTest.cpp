@@ -1,5 +1,7 @@
 #include "strings/StringTable.h"
 
+#include "AppSettings.h"
+#include "StringSets.h"
 #include "fileversion/FileVersionInfo.h"
 
 #include <gtest/gtest.h>
@@ -258,3 +260,28 @@ const VersionCase kVersionCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, ProductVersion, testing::ValuesIn(kVersionCases),
                          [](const testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.label); });
 } // namespace
+
+TEST(StringTable, TakesTheSettingsStringSetsAndVersion)
+{
+    Fresh fresh;
+    std::vector<HB_StringSet_Settings> sets(2);
+    sets[0].Namespace = L"System.GUI";
+    sets[0].strings.resize(2);
+    sets[0].strings[0].id = L"Settings";
+    sets[0].strings[0].Expression = L"Настройки";
+    sets[0].strings[1].id = L"MainWindowCaption";
+    sets[0].strings[1].Expression = L"$(App.Name) $(System.Product.Version)";
+    sets[1].Namespace = L"App";
+    sets[1].strings.resize(1);
+    sets[1].strings[0].id = L"Name";
+    sets[1].strings[0].Expression = L"Noctis";
+    fresh.table.CopyStringSets(sets);   // a set may refer to names of a later set
+
+    HB_GlobalAppSettings::Instance().version = L"2.7.1";
+    wchar_t crash[HB_StringTable::kCrashVersionLength] = L"";
+    fresh.table.SetProductVersionString(crash);
+    EXPECT_EQ(Read(fresh.table, L"System.GUI.Settings"), L"Настройки");
+    EXPECT_EQ(Read(fresh.table, L"System.GUI.MainWindowCaption"), L"Noctis 2.7");
+    EXPECT_EQ(std::wstring(crash), L"2.7");
+    HB_GlobalAppSettings::Instance().version.clear();
+}
