@@ -284,3 +284,13 @@ TEST_F(ModuleFixture, ModuleWrittenInCFollowsTheContract)
     EXPECT_NE(ReadFile(L"settings\\general.conf").find("<CItem>"), std::string::npos);
     EXPECT_NE(ReadFile(L"settings\\general.conf").find("<Value>from C</Value>"), std::string::npos);
 }
+
+TEST_F(ModuleFixture, ANullDisplayNameShowsAsAnEmptyText)
+{
+    AddModule(L"mods", L"m", "name=M\ndisplay=<null>\nitems=i\n");
+    auto manager = Load(L"mods(*.hbm)");
+    ASSERT_EQ(manager->Modules().size(), 1u);
+    TakeLog();
+    manager->NotifyModulesShutdown(&sink);
+    EXPECT_EQ(TakeLog(), (Log{L"Shell.OnSignal 0", L"Stage ", L"Action Shutting down...", L"M[0].Shutdown sink"}));
+}

@@ -1,6 +1,7 @@
 // A test module that logs every call of the module contract and answers as its side file says.
 //
-// Side file: the module's path with ".steer" in place of its extension, UTF-8 lines "key=value":
+// Side file: the module's path with ".steer" in place of its extension, UTF-8 lines "key=value";
+// without one, the environment variable HB_RECORDER_STEER holds the same lines, ";" between them.
 //   name, display      the info texts ("<null>" for a null pointer); default: the file's stem
 //   query              ok | fail | null        (HB_QueryModule)
 //   info               ok | fail | null        (module GetInfo)
@@ -63,18 +64,27 @@ public:
             file.resize(dot);
         file += L".steer";
         m_values.clear();
-        FILE* steer = _wfopen(file.c_str(), L"rb");
-        if (!steer)
-            return;
         std::string content;
-        char buffer[512];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, steer)) > 0;)
-            content.append(buffer, got);
-        std::fclose(steer);
+        char separator = '\n';
+        if (FILE* steer = _wfopen(file.c_str(), L"rb"))
+        {
+            char buffer[512];
+            for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, steer)) > 0;)
+                content.append(buffer, got);
+            std::fclose(steer);
+        }
+        else
+        {
+            char variable[1024];
+            const DWORD length = GetEnvironmentVariableA("HB_RECORDER_STEER", variable, sizeof variable);
+            if (length > 0 && length < sizeof variable)
+                content.assign(variable, length);
+            separator = ';';
+        }
         std::size_t start = 0;
         while (start < content.size())
         {
-            std::size_t end = content.find('\n', start);
+            std::size_t end = content.find(separator, start);
             if (end == std::string::npos)
                 end = content.size();
             std::string line = content.substr(start, end - start);
