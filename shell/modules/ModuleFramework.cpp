@@ -1,23 +1,9 @@
 #include "modules/ModuleFramework.h"
 
+#include "bus/Locks.h"
 
 namespace Harbor_Base
 {
-namespace
-{
-class ExclusiveLock
-{
-public:
-    explicit ExclusiveLock(SRWLOCK& lock) noexcept : m_lock(lock) { AcquireSRWLockExclusive(&m_lock); }
-    ~ExclusiveLock() { ReleaseSRWLockExclusive(&m_lock); }
-    ExclusiveLock(const ExclusiveLock&) = delete;
-    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
-
-private:
-    SRWLOCK& m_lock;
-};
-} // namespace
-
 void ModuleFramework::Revoke() noexcept
 {
     std::set<uint32_t> handlers;

@@ -1,14 +1,14 @@
 #include "ModuleFixture.h"
 
 #include "bus/Framework.h"
-#include "bus/ObjectPtr.h"
+#include "stdlib/MetaClass.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 using Log = std::vector<std::wstring>;
-using Harbor_Base::ObjectPtr;
+using Harbor::StdLib::Ref;
 
 namespace
 {
@@ -53,11 +53,11 @@ TEST_P(UnloadedModule, LeavesNothingOnTheBusThatCallsIntoIt)
     environment.framework = &framework;
     Harbor_Base::ModuleManager manager(environment);
 
-    ObjectPtr<IHBEvent> event;
-    ASSERT_EQ(framework.GetEvent(L"Recorder.Event", event.Receive()), HB_OK);
+    Ref<IHBEvent> event;
+    ASSERT_EQ(framework.GetEvent(L"Recorder.Event", event.out()), HB_OK);
     manager.LoadModules(nullptr);
-    ObjectPtr<IHBService> service;
-    ASSERT_EQ(framework.GetService(std::wstring(serviceName.begin(), serviceName.end()).c_str(), service.Receive()), HB_OK);
+    Ref<IHBService> service;
+    ASSERT_EQ(framework.GetService(std::wstring(serviceName.begin(), serviceName.end()).c_str(), service.out()), HB_OK);
 
     if (GetParam().startFirst)
     {

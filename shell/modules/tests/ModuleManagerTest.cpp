@@ -64,6 +64,7 @@ TEST_F(ModuleLifecycle, CallsEveryContractOperationInOrderWithoutSink)
     manager->UnloadModules(nullptr);
     EXPECT_EQ(TakeLog(), Concat({kUnloadB, kUnloadA}));
     EXPECT_TRUE(manager->Modules().empty());
+    EXPECT_FALSE(Exists(L"settings\\general.conf"));   // only an explicit save writes it
 }
 
 TEST_F(ModuleLifecycle, TellsTheSinkEveryStage)

@@ -213,7 +213,7 @@ const wchar_t* NullableText(const std::wstring& text)
 class Item final : public IHBModuleItem
 {
 public:
-    Item(std::uint32_t index, std::wstring name) : m_index(index), m_name(std::move(name))
+    Item(std::uint32_t index, std::wstring name) : m_name(std::move(name))
     {
         m_prefix = L"[" + std::to_wstring(index) + L"].";
         m_key = L"item" + std::to_wstring(index) + L".";
@@ -271,7 +271,6 @@ private:
     }
 
     uint32_t m_refs = 1;
-    std::uint32_t m_index;
     std::wstring m_name;
     std::wstring m_prefix;
     std::wstring m_key;
