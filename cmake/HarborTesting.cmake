@@ -36,3 +36,11 @@ function(hb_add_subdirectories)
     endif()
   endforeach()
 endfunction()
+
+# hb_add_test_module(<target> <sources...>): a module DLL (.hbm) built into bin/modules beside harbor.exe.
+function(hb_add_test_module target)
+  add_library(${target} MODULE ${ARGN})
+  target_link_libraries(${target} PRIVATE hb_common harbor_sdk)
+  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".hbm"
+                        LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin/modules")
+endfunction()
