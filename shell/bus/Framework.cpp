@@ -47,12 +47,15 @@ struct ObjectCallRecord
     }
 };
 
-// Events and services both have, as third operation, a call that takes the argument and a second
-// word that is 0 for a synchronous fire or a call without completion.
-struct ObjectCallSlot : IHBDynamicObject
+// Events and services both have, as third table entry, a call that takes the argument and a
+// second word that is 0 for a synchronous fire or a call without completion. Which of the two the
+// object is, is not known here, so the entry is called through the table as a module would.
+HBSTATUS ObjectCall(IHBDynamicObject* object, void* argument)
 {
-    virtual HBSTATUS __cdecl ObjectCall(void* argument, uintptr_t none) = 0;
-};
+    using Entry = HBSTATUS(__cdecl*)(IHBDynamicObject* self, void* argument, uintptr_t none);
+    const Entry* table = *reinterpret_cast<const Entry* const*>(object);
+    return table[2](object, argument, 0);
+}
 
 // Every operation runs in the shell's module state, and no exception leaves it.
 template <class Body>
@@ -254,10 +257,10 @@ bool HB_Framework::HandleMarshalledCall(UINT message, WPARAM wParam, LPARAM lPar
     case HB_WM_CALL_OBJECT_ALT:
     case HB_WM_CALL_OBJECT:
         result = Guarded([&]() -> HBSTATUS {
-            auto* object = reinterpret_cast<ObjectCallSlot*>(wParam);
+            auto* object = reinterpret_cast<IHBDynamicObject*>(wParam);
             if (!object)
                 return HB_NOTFOUND;
-            return object->ObjectCall(argument, 0);
+            return ObjectCall(object, argument);
         });
         return true;
     default:

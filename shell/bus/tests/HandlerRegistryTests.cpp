@@ -30,9 +30,9 @@ struct IdCase
 };
 } // namespace
 
-TEST(HandlerRegistry, ProcessRegistryStartsAtTheTickCountOfItsFirstUse)
+TEST(HandlerRegistry, ProcessRegistryCountsOnFromTheTickCountOfItsFirstUse)
 {
-    // Nothing in this binary registers before its tests run; the first id comes from the tick count.
+    // Ids so far: the tick count at the first use plus the few registrations since.
     const DWORD before = GetTickCount();
     RecordingHandler first;
     RecordingHandler second;
