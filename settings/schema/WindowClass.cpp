@@ -1,5 +1,6 @@
 #include "WindowClass.h"
 
+#include "EnumNames.h"
 #include "ResourceId.h"
 
 namespace
@@ -214,9 +215,12 @@ const HB_Brush& HB_Brush::SystemDefault()
 
 void DescribeEnum(HB_BrushStyle*, Harbor::StdLib::EnumNameTableBase& table)
 {
-    table.AddNames(L"None", static_cast<std::int32_t>(HB_BrushStyle::None));
-    table.AddNames(L"System", static_cast<std::int32_t>(HB_BrushStyle::System));
-    table.AddNames(L"User", static_cast<std::int32_t>(HB_BrushStyle::User));
+    static const HB_EnumName<HB_BrushStyle> kNames[] = {
+        {L"None", HB_BrushStyle::None},
+        {L"System", HB_BrushStyle::System},
+        {L"User", HB_BrushStyle::User},
+    };
+    HB_AddEnumNames(table, kNames);
 }
 
 HB_Icon::DefaultLayout::DefaultLayout()

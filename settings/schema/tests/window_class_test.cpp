@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         Prepared{"an icon of the program's own resources",
                  "<MainFrameClass name=\"a\"><Icon id=\"1\" user=\"true\" /></MainFrameClass>", true,
                  GetSysColor(COLOR_WINDOW), true}),
-    [](const testing::TestParamInfo<Prepared>& info) { return "Case" + std::to_string(info.index); });
+    SchemaTest::RowName());
 
 TEST(WindowClass, IconThatCannotBeLoadedLeavesNullHandles)
 {
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fallback{"a cursor id beyond 16 bits: the cursor's default",
                  "<MainFrameClass name=\"Main\"><Cursor id=\"4294967295\" /></MainFrameClass>", L"Main", 32512, false,
                  HB_BrushStyle::System, "<MainFrameClass name=\"Main\" />"}),
-    [](const testing::TestParamInfo<Fallback>& info) { return "Case" + std::to_string(info.index); });
+    SchemaTest::RowName());
 
 TEST(GUIParams, PreparingIndexesLayoutsOfEqualIdInListOrder)
 {
