@@ -2,8 +2,6 @@
 
 #include "EnumNames.h"
 
-#include <harbor/HBStatus.h>
-
 namespace
 {
 using Harbor::StdLib::EnumNameTableBase;

@@ -78,11 +78,6 @@ HB_Cursor::HB_Cursor()
     LoadHandle();
 }
 
-HB_Cursor::HB_Cursor(std::uint32_t id, bool user) : user(user), id(id)
-{
-    LoadHandle();
-}
-
 HB_Cursor::HB_Cursor(const HB_Cursor& other) : user(other.user), id(other.id)
 {
     LoadHandle();
@@ -175,12 +170,6 @@ void HB_WindowClassSettings::PrepareHandles()
     Icon.LoadHandles();
     Cursor.LoadHandle();
     Brush.Create();
-}
-
-bool HB_WindowClassSettings::operator==(const HB_WindowClassSettings& other) const
-{
-    return Style == other.Style && name == other.name && Icon == other.Icon && Cursor == other.Cursor &&
-           Brush == other.Brush;
 }
 
 const HB_WindowClassSettings& HB_WindowClassSettings::MainFrameDefault()

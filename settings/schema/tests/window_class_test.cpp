@@ -95,7 +95,7 @@ TEST(WindowClass, CopiesMakeHandlesOfTheirOwn)
     original.Icon = HB_Icon(1, true);
     original.Brush = HB_Brush(HB_BrushStyle::User, 255);
     const HB_WindowClassSettings copy = original;
-    EXPECT_EQ(copy, original);
+    EXPECT_TRUE(Harbor::StdLib::MetaClass_Struct<HB_WindowClassSettings>::Instance().Equal(copy, original));
     ASSERT_NE(copy.Icon.largeIcon, nullptr);
     EXPECT_NE(copy.Icon.largeIcon, original.Icon.largeIcon);
     ASSERT_NE(copy.Brush.brush, nullptr);
