@@ -5,7 +5,8 @@
 
 #include <zlib.h>
 
-std::string LargeSettingsText(std::size_t layouts, std::size_t barsPerLayout, std::size_t controlsPerBar)
+std::string LargeSettingsText(std::size_t layouts, std::size_t barsPerLayout, std::size_t controlsPerBar,
+                              bool spelledOut)
 {
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Application>\n"
                        "\t<ServiceParams name=\"\" displayName=\"\" />\n"
@@ -24,13 +25,20 @@ std::string LargeSettingsText(std::size_t layouts, std::size_t barsPerLayout, st
             for (std::size_t c = 0; c < controlsPerBar; ++c, ++command) {
                 const std::string id = std::to_string(command % 30000 + 1);
                 text += "\t\t\t\t\t\t\t<Control type=\"Button\" id=\"" + id + "\">\n";
-                if (c % 10 == 0)
-                    text += "\t\t\t\t\t\t\t\t<BeginGroup>true</BeginGroup>\n";
+                if (spelledOut)
+                    text += "\t\t\t\t\t\t\t\t<IconId>0</IconId>\n\t\t\t\t\t\t\t\t<HelpId>0</HelpId>\n"
+                            "\t\t\t\t\t\t\t\t<Wrap>true</Wrap>\n\t\t\t\t\t\t\t\t<Enabled>true</Enabled>\n"
+                            "\t\t\t\t\t\t\t\t<HideFlags>0</HideFlags>\n\t\t\t\t\t\t\t\t<Flags>0</Flags>\n";
+                if (c % 10 == 0 || spelledOut)
+                    text += std::string("\t\t\t\t\t\t\t\t<BeginGroup>") + (c % 10 == 0 ? "true" : "false") +
+                            "</BeginGroup>\n";
                 text += "\t\t\t\t\t\t\t\t<Caption>&amp;Команда " + id + "</Caption>\n"
                         "\t\t\t\t\t\t\t\t<TooltipText>Команда " + id + "</TooltipText>\n"
                         "\t\t\t\t\t\t\t\t<DescriptionText>Выполнить команду " + id + "</DescriptionText>\n"
-                        "\t\t\t\t\t\t\t\t<Category>Категория " + std::to_string(c % 7) + "</Category>\n"
-                        "\t\t\t\t\t\t\t</Control>\n";
+                        "\t\t\t\t\t\t\t\t<Category>Категория " + std::to_string(c % 7) + "</Category>\n";
+                if (spelledOut)
+                    text += "\t\t\t\t\t\t\t\t<ButtonStyle>Automatic</ButtonStyle>\n";
+                text += "\t\t\t\t\t\t\t</Control>\n";
             }
             text += "\t\t\t\t\t\t</Controls>\n\t\t\t\t\t</CommandBar>\n";
         }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "AppSettings.h"
 #include "LargeSettings.h"
@@ -58,12 +59,12 @@ struct Generated
     std::vector<unsigned char> packed;
 };
 
-const Generated& Large(std::size_t controlsPerBar)
+const Generated& Large(std::size_t controlsPerBar, bool spelledOut = false)
 {
-    static std::map<std::size_t, Generated> texts;
-    Generated& generated = texts[controlsPerBar];
+    static std::map<std::pair<std::size_t, bool>, Generated> texts;
+    Generated& generated = texts[{controlsPerBar, spelledOut}];
     if (generated.text.empty()) {
-        generated.text = LargeSettingsText(10, 20, controlsPerBar);
+        generated.text = LargeSettingsText(10, 20, controlsPerBar, spelledOut);
         generated.packed = PackSettings(generated.text);
     }
     return generated;
@@ -133,10 +134,24 @@ void LargePugixmlParse(benchmark::State& state)
     TimePugixmlParses(state, Large(static_cast<std::size_t>(state.range(0))).text);
 }
 
+// The same controls with no value left to its default: shows what reading absent values costs.
+void SpelledOutWholeLoad(benchmark::State& state)
+{
+    const Generated& large = Large(static_cast<std::size_t>(state.range(0)), true);
+    TimeWholeLoads(state, [&](HB_GlobalAppSettings& settings) { return LoadPacked(large.packed, settings); });
+}
+
+void SpelledOutPugixmlParse(benchmark::State& state)
+{
+    TimePugixmlParses(state, Large(static_cast<std::size_t>(state.range(0)), true).text);
+}
+
 BENCHMARK(DefaultWholeLoad)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(DefaultPugixmlParse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LargeWholeLoad)->Arg(5)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LargePugixmlParse)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(SpelledOutWholeLoad)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SpelledOutPugixmlParse)->Arg(50)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's time per iteration so that the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -177,6 +192,8 @@ int main(int argc, char** argv)
     reporter.PrintRatio("10 000 controls: whole load / pugixml parse", "LargeWholeLoad/50/manual_time", "LargePugixmlParse/50", 3);
     reporter.PrintRatio("1 000 controls: whole load / pugixml parse", "LargeWholeLoad/5/manual_time", "LargePugixmlParse/5", 3);
     reporter.PrintRatio("whole load: 10 000 controls / 1 000 controls", "LargeWholeLoad/50/manual_time", "LargeWholeLoad/5/manual_time", 11);
+    reporter.PrintRatio("10 000 controls, no value absent: whole load / pugixml parse",
+                        "SpelledOutWholeLoad/50/manual_time", "SpelledOutPugixmlParse/50", 3);
     benchmark::Shutdown();
     return 0;
 }
