@@ -2,8 +2,6 @@
 
 #include <harbor/HBStatus.h>
 
-#include <cstdint>
-
 #include "descriptors/IdLimits.h"
 #include "stdlib/Exception.h"
 
@@ -15,10 +13,11 @@ const MetaClass_ResourceId& MetaClass_ResourceId::Instance()
 
 void MetaClass_ResourceId::FromString(const wchar_t* text, void* value) const
 {
-    const std::uint32_t id = Harbor::StdLib::ParseUnsigned32(text);
+    unsigned int id = 0;
+    Harbor::StdLib::MetaClass_Primitive<unsigned int>::Instance().FromString(text, &id);
     if (!Harbor::Schema::IsWin32Id(id))
         throw Harbor::StdLib::Exception(HB_INVALID);
-    *static_cast<std::uint32_t*>(value) = id;
+    *static_cast<unsigned int*>(value) = id;
 }
 
 void MetaClass_ResourceId::ToString(std::wstring& text, const void* value) const

@@ -1,20 +1,27 @@
 #include "Splash.h"
 
+#include "EnumNames.h"
 #include "ResourceId.h"
 
 void DescribeEnum(SplashImageType*, Harbor::StdLib::EnumNameTableBase& table)
 {
-    table.AddNames(L"BMP", static_cast<std::int32_t>(SplashImageType::BMP));
-    table.AddNames(L"JPEG", static_cast<std::int32_t>(SplashImageType::JPEG));
-    table.AddNames(L"PNG", static_cast<std::int32_t>(SplashImageType::PNG));
-    table.AddNames(L"GIF", static_cast<std::int32_t>(SplashImageType::GIF));
+    static const HB_EnumName<SplashImageType> kNames[] = {
+        {L"BMP", SplashImageType::BMP},
+        {L"JPEG", SplashImageType::JPEG},
+        {L"PNG", SplashImageType::PNG},
+        {L"GIF", SplashImageType::GIF},
+    };
+    HB_AddEnumNames(table, kNames);
 }
 
 void DescribeEnum(TextBoxAlign*, Harbor::StdLib::EnumNameTableBase& table)
 {
-    table.AddNames(L"Left", static_cast<std::int32_t>(TextBoxAlign::Left));
-    table.AddNames(L"Center", static_cast<std::int32_t>(TextBoxAlign::Center));
-    table.AddNames(L"Right", static_cast<std::int32_t>(TextBoxAlign::Right));
+    static const HB_EnumName<TextBoxAlign> kNames[] = {
+        {L"Left", TextBoxAlign::Left},
+        {L"Center", TextBoxAlign::Center},
+        {L"Right", TextBoxAlign::Right},
+    };
+    HB_AddEnumNames(table, kNames);
 }
 
 HB_TextBox::DefaultLayout::DefaultLayout()

@@ -1,12 +1,10 @@
 #include "StatusBar.h"
 
+#include "EnumNames.h"
+
 void DescribeEnum(HB_IndicatorType*, Harbor::StdLib::EnumNameTableBase& table)
 {
-    static constexpr struct
-    {
-        const wchar_t* name;
-        HB_IndicatorType value;
-    } kNames[] = {
+    static const HB_EnumName<HB_IndicatorType> kNames[] = {
         {L"Sep", HB_IndicatorType::Sep},   {L"Usr1", HB_IndicatorType::Usr1}, {L"Usr2", HB_IndicatorType::Usr2},
         {L"Usr3", HB_IndicatorType::Usr3}, {L"Usr4", HB_IndicatorType::Usr4}, {L"Usr5", HB_IndicatorType::Usr5},
         {L"Usr6", HB_IndicatorType::Usr6}, {L"Usr7", HB_IndicatorType::Usr7}, {L"Usr8", HB_IndicatorType::Usr8},
@@ -14,8 +12,7 @@ void DescribeEnum(HB_IndicatorType*, Harbor::StdLib::EnumNameTableBase& table)
         {L"Rec", HB_IndicatorType::Rec},   {L"Scrl", HB_IndicatorType::Scrl}, {L"Ext", HB_IndicatorType::Ext},
         {L"Ovr", HB_IndicatorType::Ovr},
     };
-    for (const auto& entry : kNames)
-        table.AddNames(entry.name, static_cast<std::int32_t>(entry.value));
+    HB_AddEnumNames(table, kNames);
 }
 
 HB_StatusBarPaneSettings::DefaultLayout::DefaultLayout()

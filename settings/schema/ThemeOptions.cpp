@@ -1,25 +1,11 @@
 #include "ThemeOptions.h"
 
-#include <harbor/HBStatus.h>
+#include "EnumNames.h"
 
 namespace
 {
 using Harbor::StdLib::EnumNameTableBase;
 using Harbor::StdLib::Kind;
-
-template <class E>
-struct EnumName
-{
-    const wchar_t* name;
-    E value;
-};
-
-template <class E, std::size_t N>
-void AddAll(EnumNameTableBase& table, const EnumName<E> (&names)[N])
-{
-    for (const auto& entry : names)
-        table.AddNames(entry.name, static_cast<std::int32_t>(entry.value));
-}
 
 const SIZE kSmallIcons{16, 16};
 const SIZE kLargeIcons{32, 32};
@@ -64,47 +50,47 @@ public:
 void DescribeEnum(XTPPaintTheme*, EnumNameTableBase& table)
 {
     using E = XTPPaintTheme;
-    static const EnumName<E> kNames[] = {
+    static const HB_EnumName<E> kNames[] = {
         {L"Office2000", E::Office2000}, {L"OfficeXP", E::OfficeXP},       {L"Office2003", E::Office2003},
         {L"NativeWinXP", E::NativeWinXP}, {L"Whidbey", E::Whidbey},       {L"Office2007", E::Office2007},
         {L"Ribbon", E::Ribbon},         {L"VS2008", E::VS2008},           {L"VS6", E::VS6},
         {L"VS2010", E::VS2010},         {L"Custom", E::Custom},
     };
-    AddAll(table, kNames);
+    HB_AddEnumNames(table, kNames);
 }
 
 void DescribeEnum(XTPAnimationType*, EnumNameTableBase& table)
 {
     using E = XTPAnimationType;
-    static const EnumName<E> kNames[] = {
+    static const HB_EnumName<E> kNames[] = {
         {L"WindowsDefault", E::WindowsDefault}, {L"Random", E::Random}, {L"Unfold", E::Unfold},
         {L"Slide", E::Slide},                   {L"Fade", E::Fade},     {L"None", E::None},
     };
-    AddAll(table, kNames);
+    HB_AddEnumNames(table, kNames);
 }
 
 void DescribeEnum(XTPKeyboardCuesUse*, EnumNameTableBase& table)
 {
     using E = XTPKeyboardCuesUse;
-    static const EnumName<E> kNames[] = {
+    static const HB_EnumName<E> kNames[] = {
         {L"MenuOnly", E::MenuOnly}, {L"All", E::All}, {L"None", E::None}, {L"AmpersandOnly", E::AmpersandOnly},
     };
-    AddAll(table, kNames);
+    HB_AddEnumNames(table, kNames);
 }
 
 void DescribeEnum(XTPKeyboardCuesShow*, EnumNameTableBase& table)
 {
     using E = XTPKeyboardCuesShow;
-    static const EnumName<E> kNames[] = {
+    static const HB_EnumName<E> kNames[] = {
         {L"Always", E::Always}, {L"Never", E::Never}, {L"WindowsDefault", E::WindowsDefault},
     };
-    AddAll(table, kNames);
+    HB_AddEnumNames(table, kNames);
 }
 
 void DescribeEnum(XTPDockingPanePaintTheme*, EnumNameTableBase& table)
 {
     using E = XTPDockingPanePaintTheme;
-    static const EnumName<E> kNames[] = {
+    static const HB_EnumName<E> kNames[] = {
         {L"Default", E::Default},         {L"VS2003", E::VS2003},           {L"Office2003", E::Office2003},
         {L"NativeWinXP", E::NativeWinXP}, {L"Grippered", E::Grippered},     {L"Visio2002", E::Visio2002},
         {L"VS2005b1", E::VS2005b1},       {L"Outlook2003", E::Outlook2003}, {L"Explorer", E::Explorer},
@@ -112,29 +98,29 @@ void DescribeEnum(XTPDockingPanePaintTheme*, EnumNameTableBase& table)
         {L"Outlook2007", E::Outlook2007}, {L"VS2005b2", E::VS2005b2},       {L"VS2008", E::VS2008},
         {L"VS2010", E::VS2010},           {L"Visio2003", E::Visio2003},     {L"Visio2007", E::Visio2007},
     };
-    AddAll(table, kNames);
+    HB_AddEnumNames(table, kNames);
 }
 
 void DescribeEnum(XTPDockingPaneCaptionDirection*, EnumNameTableBase& table)
 {
     using E = XTPDockingPaneCaptionDirection;
-    static const EnumName<E> kNames[] = {
+    static const HB_EnumName<E> kNames[] = {
         {L"Horizontal", E::Horizontal},
         {L"Vertical", E::Vertical},
         {L"AutoByPosition", E::AutoByPosition},
         {L"AutoBySize", E::AutoBySize},
     };
-    AddAll(table, kNames);
+    HB_AddEnumNames(table, kNames);
 }
 
 void DescribeEnum(XTPDockingContextStickerStyle*, EnumNameTableBase& table)
 {
     using E = XTPDockingContextStickerStyle;
-    static const EnumName<E> kNames[] = {
+    static const HB_EnumName<E> kNames[] = {
         {L"Whidbey", E::Whidbey},
         {L"VisualStudio2005", E::VisualStudio2005},
     };
-    AddAll(table, kNames);
+    HB_AddEnumNames(table, kNames);
 }
 
 HB_CommandBarsOptions::DefaultLayout::DefaultLayout()

@@ -1,5 +1,6 @@
 #include "WindowClass.h"
 
+#include "EnumNames.h"
 #include "ResourceId.h"
 
 namespace
@@ -73,11 +74,6 @@ void HB_Icon::LoadHandles()
 }
 
 HB_Cursor::HB_Cursor()
-{
-    LoadHandle();
-}
-
-HB_Cursor::HB_Cursor(std::uint32_t id, bool user) : user(user), id(id)
 {
     LoadHandle();
 }
@@ -176,12 +172,6 @@ void HB_WindowClassSettings::PrepareHandles()
     Brush.Create();
 }
 
-bool HB_WindowClassSettings::operator==(const HB_WindowClassSettings& other) const
-{
-    return Style == other.Style && name == other.name && Icon == other.Icon && Cursor == other.Cursor &&
-           Brush == other.Brush;
-}
-
 const HB_WindowClassSettings& HB_WindowClassSettings::MainFrameDefault()
 {
     static const HB_WindowClassSettings value(L"Harbor\u00AE - MainWindow");
@@ -214,9 +204,12 @@ const HB_Brush& HB_Brush::SystemDefault()
 
 void DescribeEnum(HB_BrushStyle*, Harbor::StdLib::EnumNameTableBase& table)
 {
-    table.AddNames(L"None", static_cast<std::int32_t>(HB_BrushStyle::None));
-    table.AddNames(L"System", static_cast<std::int32_t>(HB_BrushStyle::System));
-    table.AddNames(L"User", static_cast<std::int32_t>(HB_BrushStyle::User));
+    static const HB_EnumName<HB_BrushStyle> kNames[] = {
+        {L"None", HB_BrushStyle::None},
+        {L"System", HB_BrushStyle::System},
+        {L"User", HB_BrushStyle::User},
+    };
+    HB_AddEnumNames(table, kNames);
 }
 
 HB_Icon::DefaultLayout::DefaultLayout()

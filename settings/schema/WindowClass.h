@@ -1,6 +1,7 @@
 #pragma once
 // Window classes of the main frame and the child frames: stored values plus the GDI handles
 // made from them. Handles are never copied: a copy loads or creates handles of its own.
+// Equality (against the defaults) is that of the stored values, through the layouts.
 #include <windows.h>
 
 #include <cstdint>
@@ -27,7 +28,6 @@ struct HB_Icon
 
     // (Re)loads both sizes from the stored id; a handle that cannot be loaded stays null.
     void LoadHandles();
-    bool operator==(const HB_Icon& other) const { return id == other.id && user == other.user; }
 
     // The system's application icon, the default of a window class's icon.
     static const HB_Icon& SystemDefault();
@@ -49,13 +49,11 @@ struct HB_Cursor
     HCURSOR cursor = nullptr;
 
     HB_Cursor();
-    HB_Cursor(std::uint32_t id, bool user);
     HB_Cursor(const HB_Cursor& other);
     HB_Cursor& operator=(const HB_Cursor& other);
     ~HB_Cursor();
 
     void LoadHandle();
-    bool operator==(const HB_Cursor& other) const { return id == other.id && user == other.user; }
 
     // The system's arrow cursor.
     static const HB_Cursor& SystemDefault();
@@ -83,7 +81,6 @@ struct HB_Brush
 
     // Deletes the current brush and makes one by the stored style.
     void Create();
-    bool operator==(const HB_Brush& other) const { return style == other.style && color == other.color; }
 
     // The system's window-background colour.
     static const HB_Brush& SystemDefault();
@@ -110,7 +107,6 @@ struct HB_WindowClassSettings
 
     // Reloads the icons and the cursor and re-creates the brush from the stored values.
     void PrepareHandles();
-    bool operator==(const HB_WindowClassSettings& other) const;
 
     // The defaults that a missing or unreadable window class takes.
     static const HB_WindowClassSettings& MainFrameDefault();

@@ -71,60 +71,64 @@ TEST(SettingsFiles, NewObjectHoldsNothingUntilLoaded)
     EXPECT_EQ(&HB_GlobalAppSettings::Instance(), &HB_GlobalAppSettings::Instance());
 }
 
-// Documents that do not load, with the loader's status.
-struct FileFailure
+// A variant of the small document: the loader's status and, for a load, what the object holds.
+struct DocumentCase
 {
     const char* what;
     std::function<void(Document&)> change;
     HBSTATUS status;
+    std::function<void(const HB_GlobalAppSettings&)> check = nullptr;
 };
 
-void PrintTo(const FileFailure& c, std::ostream* os)
+void PrintTo(const DocumentCase& row, std::ostream* os)
 {
-    *os << c.what;
+    *os << row.what;
 }
 
-class SettingsFileFailure : public testing::TestWithParam<FileFailure>
+class SettingsDocument : public testing::TestWithParam<DocumentCase>
 {
 };
 
-TEST_P(SettingsFileFailure, LoadAnswersTheStatus)
+TEST_P(SettingsDocument, LoadAnswersTheStatus)
 {
     Document document;
     GetParam().change(document);
     ScratchFolder folder;
     HB_GlobalAppSettings settings;
-    EXPECT_EQ(LoadText(folder, document.Text(), settings), GetParam().status) << GetParam().what;
+    ASSERT_EQ(LoadText(folder, document.Text(), settings), GetParam().status) << GetParam().what;
+    if (GetParam().check)
+        GetParam().check(settings);
 }
 
+// Documents that do not load.
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SettingsFileFailure,
+    Failures, SettingsDocument,
     testing::Values(
-        FileFailure{"no ServiceParams", [](Document& d) { d.service.clear(); }, HB_NOTFOUND},
-        FileFailure{"ServiceParams without name",
+        DocumentCase{"no ServiceParams", [](Document& d) { d.service.clear(); }, HB_NOTFOUND},
+        DocumentCase{"ServiceParams without name",
                     [](Document& d) { d.service = "<ServiceParams displayName=\"x\" />"; }, HB_NOTFOUND},
-        FileFailure{"ServiceParams without displayName", [](Document& d) { d.service = "<ServiceParams name=\"x\" />"; },
+        DocumentCase{"ServiceParams without displayName", [](Document& d) { d.service = "<ServiceParams name=\"x\" />"; },
                     HB_NOTFOUND},
-        FileFailure{"GUIParams without StatusBar", [](Document& d) { d.statusBar.clear(); }, HB_NOTFOUND},
-        FileFailure{"GUIParams without ThemeOptions", [](Document& d) { d.theme.clear(); }, HB_NOTFOUND},
-        FileFailure{"GUIParams without SplashScreens", [](Document& d) { d.splashes.clear(); }, HB_NOTFOUND},
-        FileFailure{"no Strings", [](Document& d) { d.strings.clear(); }, HB_NOTFOUND},
-        FileFailure{"a pane type that is no name",
+        DocumentCase{"GUIParams without StatusBar", [](Document& d) { d.statusBar.clear(); }, HB_NOTFOUND},
+        DocumentCase{"GUIParams without ThemeOptions", [](Document& d) { d.theme.clear(); }, HB_NOTFOUND},
+        DocumentCase{"GUIParams without SplashScreens", [](Document& d) { d.splashes.clear(); }, HB_NOTFOUND},
+        DocumentCase{"no Strings", [](Document& d) { d.strings.clear(); }, HB_NOTFOUND},
+        DocumentCase{"a pane type that is no name",
                     [](Document& d) { d.statusBar = "<StatusBar><Pane type=\"Clock\" /></StatusBar>"; }, HB_BADTEXT},
-        FileFailure{"a command id twice",
+        DocumentCase{"a command id twice",
                     [](Document& d) {
                         d.theme = "<ThemeOptions><CommandBars><HiddenCommands><Command><_Key>1</_Key><_Value>true</_Value>"
                                   "</Command><Command><_Key>1</_Key><_Value>true</_Value></Command></HiddenCommands>"
                                   "<UsedCommands /></CommandBars></ThemeOptions>";
                     },
                     HB_BADTEXT},
-        FileFailure{"a splash picture id beyond 16 bits",
+        DocumentCase{"a splash picture id beyond 16 bits",
                     [](Document& d) {
                         d.splashes = "<SplashScreens><Splash resource=\"70000\" imageType=\"PNG\"><CenterPoint x=\"0\" "
                                      "y=\"0\" /></Splash></SplashScreens>";
                     },
                     HB_INVALID}),
-    [](const testing::TestParamInfo<FileFailure>& info) { return "Case" + std::to_string(info.index); });
+    SchemaTest::RowName());
 
 TEST(SettingsFiles, FilesThatAreNoSettingsDocument)
 {
@@ -149,92 +153,66 @@ TEST(SettingsFiles, FilesThatAreNoSettingsDocument)
 }
 
 // Values that do not read take their defaults, and the load succeeds.
-struct Fallback
-{
-    const char* what;
-    std::function<void(Document&)> change;
-    std::function<void(const HB_GlobalAppSettings&)> check;
-};
-
-void PrintTo(const Fallback& c, std::ostream* os)
-{
-    *os << c.what;
-}
-
-class SettingsFallback : public testing::TestWithParam<Fallback>
-{
-};
-
-TEST_P(SettingsFallback, LoadsWithTheDefault)
-{
-    Document document;
-    GetParam().change(document);
-    ScratchFolder folder;
-    HB_GlobalAppSettings settings;
-    ASSERT_EQ(LoadText(folder, document.Text(), settings), HB_OK) << GetParam().what;
-    GetParam().check(settings);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SettingsFallback,
+    Fallbacks, SettingsDocument,
     testing::Values(
-        Fallback{"bools that are neither true nor false",
+        DocumentCase{"bools that are neither true nor false",
                  [](Document& d) {
                      d.guiAttributes = " mdiMode=\"no\"";
                      d.guiValues = "<AskForClose>yes</AskForClose><UseDockingPanes>TRUE</UseDockingPanes>";
                  },
-                 [](const HB_GlobalAppSettings& s) {
+                 HB_OK, [](const HB_GlobalAppSettings& s) {
                      EXPECT_TRUE(s.GUIParams.mdiMode);
                      EXPECT_FALSE(s.GUIParams.AskForClose);
                      EXPECT_TRUE(s.GUIParams.UseDockingPanes);
                  }},
-        Fallback{"numbers read leniently",
+        DocumentCase{"numbers read leniently",
                  [](Document& d) { d.guiValues = "<Style>abc</Style><Left> 42px</Left><Top>-1</Top>"; },
-                 [](const HB_GlobalAppSettings& s) {
+                 HB_OK, [](const HB_GlobalAppSettings& s) {
                      EXPECT_EQ(s.GUIParams.Style, 0u);
                      EXPECT_EQ(s.GUIParams.Left, 42);
                      EXPECT_EQ(s.GUIParams.Top, -1);
                  }},
-        Fallback{"service values with defaults",
+        DocumentCase{"service values with defaults",
                  [](Document& d) {
                      d.service = "<ServiceParams name=\"s\" displayName=\"d\" interactive=\"maybe\"><StartType>3</StartType>"
                                  "<Description>text</Description></ServiceParams>";
                  },
-                 [](const HB_GlobalAppSettings& s) {
+                 HB_OK, [](const HB_GlobalAppSettings& s) {
                      EXPECT_FALSE(s.ServiceParams.interactive);
                      EXPECT_EQ(s.ServiceParams.StartType, 3);
                      EXPECT_EQ(s.ServiceParams.Description, L"text");
                      EXPECT_TRUE(s.ServiceParams.DependsOn.empty());
                  }},
-        Fallback{"a pane without type ends the pane list",
+        DocumentCase{"a pane without type ends the pane list",
                  [](Document& d) { d.statusBar = "<StatusBar><Pane type=\"Num\" /><Pane /><Pane type=\"Caps\" /></StatusBar>"; },
-                 [](const HB_GlobalAppSettings& s) { EXPECT_EQ(s.GUIParams.StatusBar.panes.size(), 1u); }},
-        Fallback{"a splash that lacks its boxes ends the splash list",
+                 HB_OK, [](const HB_GlobalAppSettings& s) { EXPECT_EQ(s.GUIParams.StatusBar.panes.size(), 1u); }},
+        DocumentCase{"a splash that lacks its boxes ends the splash list",
                  [](Document& d) {
                      d.splashes = "<SplashScreens><Splash resource=\"1\" imageType=\"PNG\"><CenterPoint x=\"0\" y=\"0\" />"
                                   "</Splash></SplashScreens>";
                  },
-                 [](const HB_GlobalAppSettings& s) { EXPECT_TRUE(s.GUIParams.SplashScreens.empty()); }},
-        Fallback{"a window class without name",
+                 HB_OK, [](const HB_GlobalAppSettings& s) { EXPECT_TRUE(s.GUIParams.SplashScreens.empty()); }},
+        DocumentCase{"a window class without name",
                  [](Document& d) { d.guiValues = "<ChildFrameClass><Style>8</Style></ChildFrameClass>"; },
-                 [](const HB_GlobalAppSettings& s) {
+                 HB_OK, [](const HB_GlobalAppSettings& s) {
                      EXPECT_EQ(s.GUIParams.ChildFrameClass.name, L"Harbor\u00AE - FrameWindow");
                      EXPECT_EQ(s.GUIParams.ChildFrameClass.Style, 3u);
                  }},
-        Fallback{"docking-pane values that do not read",
+        DocumentCase{"docking-pane values that do not read",
                  [](Document& d) {
                      d.theme = "<ThemeOptions><CommandBars><AnimationType>Spin</AnimationType><HiddenCommands />"
                                "<UsedCommands /></CommandBars><DockingPanes theme=\"Metro\"><CaptionDirection>Diagonal"
                                "</CaptionDirection></DockingPanes></ThemeOptions>";
                  },
-                 [](const HB_GlobalAppSettings& s) {
+                 HB_OK, [](const HB_GlobalAppSettings& s) {
                      EXPECT_EQ(s.GUIParams.ThemeOptions.CommandBars.AnimationType, XTPAnimationType::WindowsDefault);
                      EXPECT_EQ(s.GUIParams.ThemeOptions.DockingPanes.theme, XTPDockingPanePaintTheme::Office2007);
                      EXPECT_EQ(s.GUIParams.ThemeOptions.DockingPanes.CaptionDirection,
                                XTPDockingPaneCaptionDirection::Horizontal);
                      EXPECT_EQ(s.GUIParams.ThemeOptions.DockingPanes.FloatingFramesOpacity, 255);
                  }}),
-    [](const testing::TestParamInfo<Fallback>& info) { return "Case" + std::to_string(info.index); });
+    SchemaTest::RowName());
 
 TEST(SettingsFiles, LoadOverAFilledObjectAppendsToItsLists)
 {

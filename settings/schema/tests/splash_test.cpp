@@ -2,27 +2,21 @@
 
 #include "SchemaXml.h"
 #include "Splash.h"
-#include "stdlib/Containers.h"
 
 namespace
 {
-using SchemaTest::ReadElement;
-using SchemaTest::WriteElement;
+using SchemaTest::FailureCase;
+using SchemaTest::RoundTripCase;
 using Splashes = std::vector<HB_SplashSettings>;
-
-const Harbor::StdLib::MetaClass& SplashList()
-{
-    return Harbor::StdLib::MetaClass_Container<Splashes>::Instance(L"Splash");
-}
 
 HBSTATUS ReadSplashes(const std::string& inside, Splashes& splashes)
 {
-    return ReadElement("<SplashScreens>" + inside + "</SplashScreens>", L"SplashScreens", SplashList(), &splashes);
+    return SchemaTest::ReadList("<SplashScreens>" + inside + "</SplashScreens>", L"SplashScreens", L"Splash", splashes);
 }
 
 std::string WriteSplashes(const Splashes& splashes)
 {
-    return WriteElement(L"SplashScreens", SplashList(), &splashes);
+    return SchemaTest::WriteList(L"SplashScreens", L"Splash", splashes);
 }
 
 std::string Box(const char* name, const std::string& attributes = "")
@@ -100,19 +94,7 @@ TEST(SplashScreens, CopyKeepsLabelsWhoseTextsNeverReachTheFile)
     EXPECT_EQ(WriteSplashes({copy}), "<SplashScreens>" + Splash(kPicture, Box("Label", " id=\"a\"")) + "</SplashScreens>");
 }
 
-struct RoundTrip
-{
-    const char* what;
-    std::string input;
-    std::string written; // empty: the input itself
-};
-
-void PrintTo(const RoundTrip& c, std::ostream* os)
-{
-    *os << c.what;
-}
-
-class SplashRoundTrip : public testing::TestWithParam<RoundTrip>
+class SplashRoundTrip : public testing::TestWithParam<SchemaTest::RoundTripCase>
 {
 };
 
@@ -120,52 +102,40 @@ TEST_P(SplashRoundTrip, WritesWhatItRead)
 {
     Splashes splashes;
     ASSERT_EQ(ReadSplashes(GetParam().input, splashes), HB_OK) << GetParam().what;
-    const std::string expected = GetParam().written.empty() ? GetParam().input : GetParam().written;
-    EXPECT_EQ(WriteSplashes(splashes), "<SplashScreens>" + expected + "</SplashScreens>") << GetParam().what;
+    EXPECT_EQ(WriteSplashes(splashes), "<SplashScreens>" + GetParam().Expected() + "</SplashScreens>")
+        << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SplashRoundTrip,
     testing::Values(
-        RoundTrip{"minimal: the start splash's id and a zero delay are left out", Splash(kPicture), ""},
-        RoundTrip{"an explicit App.Load id is the default", Splash(" id=\"App.Load\"" + kPicture), Splash(kPicture)},
-        RoundTrip{"image types and alignments read in any case",
+        RoundTripCase{"minimal: the start splash's id and a zero delay are left out", Splash(kPicture), ""},
+        RoundTripCase{"an explicit App.Load id is the default", Splash(" id=\"App.Load\"" + kPicture), Splash(kPicture)},
+        RoundTripCase{"image types and alignments read in any case",
                   Splash(" resource=\"7\" imageType=\"gif\"", Box("Label", " align=\"center\"")),
                   Splash(" resource=\"7\" imageType=\"GIF\"", Box("Label", " align=\"Center\""))},
-        RoundTrip{"unreadable optional values take their defaults",
+        RoundTripCase{"unreadable optional values take their defaults",
                   Splash(kPicture + " delay=\"soon\"", Box("Label", " align=\"middle\"")),
                   Splash(kPicture, Box("Label"))},
-        RoundTrip{"labels keep their order and stay with their splash",
+        RoundTripCase{"labels keep their order and stay with their splash",
                   Splash(" id=\"App.About\"" + kPicture + " delay=\"300\"", Box("Label", " id=\"b\"") + Box("Label", " id=\"a\"")) +
                       Splash(" id=\"App.Close\"" + kPicture),
                   ""},
-        RoundTrip{"a label without a rectangle ends the labels of its splash",
+        RoundTripCase{"a label without a rectangle ends the labels of its splash",
                   Splash(kPicture, Box("Label", " id=\"a\"") + "<Label id=\"b\"><Font><Height>1</Height><FaceName>X</FaceName></Font></Label>" +
                                        Box("Label", " id=\"c\"")),
                   Splash(kPicture, Box("Label", " id=\"a\""))},
-        RoundTrip{"a splash without a picture ends the list",
+        RoundTripCase{"a splash without a picture ends the list",
                   Splash(" id=\"first\"" + kPicture) + Splash(" id=\"second\" imageType=\"PNG\"") + Splash(" id=\"third\"" + kPicture),
                   Splash(" id=\"first\"" + kPicture)},
-        RoundTrip{"a splash whose box has an incomplete font ends the list",
+        RoundTripCase{"a splash whose box has an incomplete font ends the list",
                   Splash(kPicture) +
                       "<Splash resource=\"1\" imageType=\"BMP\"><CenterPoint x=\"0\" y=\"0\" />" + Box("StageBox") +
                       "<ActionBox><Rect left=\"0\" top=\"0\" right=\"0\" bottom=\"0\" /><Font><Height>1</Height></Font></ActionBox></Splash>",
                   Splash(kPicture)}),
-    [](const testing::TestParamInfo<RoundTrip>& info) { return "Case" + std::to_string(info.index); });
+    SchemaTest::RowName());
 
-struct Failure
-{
-    const char* what;
-    std::string input;
-    HBSTATUS status;
-};
-
-void PrintTo(const Failure& c, std::ostream* os)
-{
-    *os << c.what;
-}
-
-class SplashFailure : public testing::TestWithParam<Failure>
+class SplashFailure : public testing::TestWithParam<SchemaTest::FailureCase>
 {
 };
 
@@ -177,10 +147,10 @@ TEST_P(SplashFailure, FailsTheList)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplashFailure,
-    testing::Values(Failure{"an image type that is no name", Splash(" resource=\"1\" imageType=\"TIFF\""), HB_BADTEXT},
-                    Failure{"a picture id beyond 16 bits cannot name a resource",
+    testing::Values(FailureCase{"an image type that is no name", Splash(" resource=\"1\" imageType=\"TIFF\""), HB_BADTEXT},
+                    FailureCase{"a picture id beyond 16 bits cannot name a resource",
                             Splash(" resource=\"65536\" imageType=\"PNG\""), HB_INVALID},
-                    Failure{"a picture id of -1 is 4294967295", Splash(" resource=\"-1\" imageType=\"PNG\""), HB_INVALID}));
+                    FailureCase{"a picture id of -1 is 4294967295", Splash(" resource=\"-1\" imageType=\"PNG\""), HB_INVALID}));
 
 TEST(SplashScreens, LargestPictureIdIsAccepted)
 {

@@ -3,18 +3,13 @@
 #include "SchemaXml.h"
 #include "StatusBar.h"
 #include "StringSets.h"
-#include "stdlib/Containers.h"
 
 namespace
 {
-using SchemaTest::ReadElement;
-using SchemaTest::WriteElement;
+using SchemaTest::ReadList;
+using SchemaTest::RoundTripCase;
+using SchemaTest::WriteList;
 using StringSets = std::vector<HB_StringSet_Settings>;
-
-const Harbor::StdLib::MetaClass& StringSetList()
-{
-    return Harbor::StdLib::MetaClass_Container<StringSets>::Instance(L"StringSet");
-}
 
 std::string String(const char* id, const char* expression)
 {
@@ -24,11 +19,11 @@ std::string String(const char* id, const char* expression)
 TEST(StringSets, ReadKeepsOrderAndExpressionsUnresolved)
 {
     StringSets sets;
-    ASSERT_EQ(ReadElement("<Strings><StringSet namespace=\"System.Product\">" + String("Version", "1.1") +
+    ASSERT_EQ(ReadList("<Strings><StringSet namespace=\"System.Product\">" + String("Version", "1.1") +
                               String("VersionString", "Version $(System.Product.Version) &amp; more") +
                               "</StringSet><StringSet namespace=\"System.Product\">" + String("Version", "2.0") +
                               "</StringSet></Strings>",
-                          L"Strings", StringSetList(), &sets),
+                       L"Strings", L"StringSet", sets),
               HB_OK);
     ASSERT_EQ(sets.size(), 2u);
     EXPECT_EQ(sets[0].Namespace, L"System.Product");
@@ -37,48 +32,36 @@ TEST(StringSets, ReadKeepsOrderAndExpressionsUnresolved)
     EXPECT_EQ(sets[1].strings.at(0).Expression, L"2.0");
 }
 
-struct RoundTrip
-{
-    const char* what;
-    std::string input;
-    std::string written;
-};
-
-void PrintTo(const RoundTrip& c, std::ostream* os)
-{
-    *os << c.what;
-}
-
-class StringSetRoundTrip : public testing::TestWithParam<RoundTrip>
+class StringSetRoundTrip : public testing::TestWithParam<SchemaTest::RoundTripCase>
 {
 };
 
 TEST_P(StringSetRoundTrip, WritesWhatItRead)
 {
     StringSets sets;
-    ASSERT_EQ(ReadElement("<Strings>" + GetParam().input + "</Strings>", L"Strings", StringSetList(), &sets), HB_OK);
-    EXPECT_EQ(WriteElement(L"Strings", StringSetList(), &sets), "<Strings>" + GetParam().written + "</Strings>")
+    ASSERT_EQ(ReadList("<Strings>" + GetParam().input + "</Strings>", L"Strings", L"StringSet", sets), HB_OK);
+    EXPECT_EQ(WriteList(L"Strings", L"StringSet", sets), "<Strings>" + GetParam().Expected() + "</Strings>")
         << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StringSetRoundTrip,
     testing::Values(
-        RoundTrip{"an empty namespace is not written", "<StringSet namespace=\"\">" + String("a", "x") + "</StringSet>",
+        RoundTripCase{"an empty namespace is not written", "<StringSet namespace=\"\">" + String("a", "x") + "</StringSet>",
                   "<StringSet>" + String("a", "x") + "</StringSet>"},
-        RoundTrip{"a string without id ends its set's list only",
+        RoundTripCase{"a string without id ends its set's list only",
                   "<StringSet namespace=\"n\">" + String("a", "x") + "<String><Expression>y</Expression></String>" +
                       String("c", "z") + "</StringSet><StringSet namespace=\"m\">" + String("d", "w") + "</StringSet>",
                   "<StringSet namespace=\"n\">" + String("a", "x") + "</StringSet><StringSet namespace=\"m\">" +
                       String("d", "w") + "</StringSet>"},
-        RoundTrip{"a string without Expression ends its set's list",
+        RoundTripCase{"a string without Expression ends its set's list",
                   "<StringSet namespace=\"n\"><String id=\"a\" />" + String("b", "x") + "</StringSet>",
                   "<StringSet namespace=\"n\" />"},
-        RoundTrip{"an Expression without text is empty", "<StringSet>" + String("a", "") + "</StringSet>",
+        RoundTripCase{"an Expression without text is empty", "<StringSet>" + String("a", "") + "</StringSet>",
                   "<StringSet><String id=\"a\"><Expression></Expression></String></StringSet>"}),
-    [](const testing::TestParamInfo<RoundTrip>& info) { return "Case" + std::to_string(info.index); });
+    SchemaTest::RowName());
 
-class StatusBarRoundTrip : public testing::TestWithParam<RoundTrip>
+class StatusBarRoundTrip : public testing::TestWithParam<SchemaTest::RoundTripCase>
 {
 };
 
@@ -86,22 +69,22 @@ TEST_P(StatusBarRoundTrip, WritesWhatItRead)
 {
     HB_StatusBarSettings bar;
     ASSERT_EQ(SchemaTest::Read(GetParam().input, L"StatusBar", bar), HB_OK);
-    EXPECT_EQ(SchemaTest::Write(L"StatusBar", bar), GetParam().written) << GetParam().what;
+    EXPECT_EQ(SchemaTest::Write(L"StatusBar", bar), GetParam().Expected()) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StatusBarRoundTrip,
     testing::Values(
-        RoundTrip{"indicator names in any case; colours below 4294967295 are kept",
+        RoundTripCase{"indicator names in any case; colours below 4294967295 are kept",
                   "<StatusBar visible=\"false\"><Pane type=\"usr5\" foreground=\"255\" /><Pane type=\"NUM\" "
                   "background=\"65280\" foreground=\"4294967295\" /></StatusBar>",
                   "<StatusBar visible=\"false\"><Pane type=\"Usr5\" foreground=\"255\" /><Pane type=\"Num\" "
                   "background=\"65280\" /></StatusBar>"},
-        RoundTrip{"a pane without type ends the list",
+        RoundTripCase{"a pane without type ends the list",
                   "<StatusBar><Pane type=\"Sep\" /><Pane foreground=\"1\" /><Pane type=\"Caps\" /></StatusBar>",
                   "<StatusBar><Pane type=\"Sep\" /></StatusBar>"},
-        RoundTrip{"no panes", "<StatusBar />", "<StatusBar />"}),
-    [](const testing::TestParamInfo<RoundTrip>& info) { return "Case" + std::to_string(info.index); });
+        RoundTripCase{"no panes", "<StatusBar />", "<StatusBar />"}),
+    SchemaTest::RowName());
 
 TEST(StatusBar, IndicatorIdsAreTheFrameworkIds)
 {

@@ -5,7 +5,9 @@
 
 namespace
 {
+using SchemaTest::FailureCase;
 using SchemaTest::Read;
+using SchemaTest::RoundTripCase;
 using SchemaTest::Write;
 
 const char kMinimalCommandBars[] = "<CommandBars><HiddenCommands /><UsedCommands /></CommandBars>";
@@ -46,22 +48,7 @@ TEST(ThemeOptions, EmptyDockingPanesElementTakesTheFieldDefaults)
     EXPECT_EQ(Write(L"ThemeOptions", options), Theme(std::string(kMinimalCommandBars) + "<DockingPanes />"));
 }
 
-// Elements that are read and written back: the written text is what is expected.
-struct RoundTrip
-{
-    const char* what;
-    std::string input;
-    std::string written; // empty: the input itself
-
-    const std::string& Expected() const { return written.empty() ? input : written; }
-};
-
-void PrintTo(const RoundTrip& c, std::ostream* os)
-{
-    *os << c.what;
-}
-
-class ThemeOptionsRoundTrip : public testing::TestWithParam<RoundTrip>
+class ThemeOptionsRoundTrip : public testing::TestWithParam<SchemaTest::RoundTripCase>
 {
 };
 
@@ -111,50 +98,37 @@ const std::string kEveryOption =
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ThemeOptionsRoundTrip,
     testing::Values(
-        RoundTrip{"theme names read in any case and are written as listed",
+        RoundTripCase{"theme names read in any case and are written as listed",
                   Theme("<CommandBars theme=\"whidbey\">" + std::string(kMaps) + "</CommandBars>"),
                   Theme("<CommandBars theme=\"Whidbey\">" + std::string(kMaps) + "</CommandBars>")},
-        RoundTrip{"a paint theme that is no name keeps the default",
+        RoundTripCase{"a paint theme that is no name keeps the default",
                   Theme("<CommandBars theme=\"Metro\">" + std::string(kMaps) + "</CommandBars>"),
                   Theme(kMinimalCommandBars)},
-        RoundTrip{"a single LargeIcons element is the flag",
+        RoundTripCase{"a single LargeIcons element is the flag",
                   Theme("<CommandBars><LargeIcons>true</LargeIcons>" + std::string(kMaps) + "</CommandBars>"), ""},
-        RoundTrip{"a large icon size is written second, after the flag even at its default",
+        RoundTripCase{"a large icon size is written second, after the flag even at its default",
                   Theme("<CommandBars><LargeIcons>false</LargeIcons><LargeIcons><Width>24</Width>"
                         "<Height>24</Height></LargeIcons>" + std::string(kMaps) + "</CommandBars>"), ""},
-        RoundTrip{"a size standing first is read as the flag, and the size keeps its default",
+        RoundTripCase{"a size standing first is read as the flag, and the size keeps its default",
                   Theme("<CommandBars><LargeIcons><Width>24</Width><Height>24</Height></LargeIcons>" +
                         std::string(kMaps) + "</CommandBars>"),
                   Theme(kMinimalCommandBars)},
-        RoundTrip{"keyboard cues 3 is no name; navigation takes any number",
+        RoundTripCase{"keyboard cues 3 is no name; navigation takes any number",
                   Theme("<CommandBars><KeyboardCuesUse>3</KeyboardCuesUse>" + std::string(kMaps) +
                         "</CommandBars><DockingPanes><KeyboardNavigate>4294967295</KeyboardNavigate></DockingPanes>"),
                   Theme(std::string(kMinimalCommandBars) +
                         "<DockingPanes><KeyboardNavigate>4294967295</KeyboardNavigate></DockingPanes>")},
-        RoundTrip{"command maps are written in ascending id order",
+        RoundTripCase{"command maps are written in ascending id order",
                   Theme("<CommandBars><HiddenCommands><Command><_Key>7</_Key><_Value>true</_Value></Command>"
                         "<Command><_Key>3</_Key><_Value>false</_Value></Command></HiddenCommands>"
                         "<UsedCommands /></CommandBars>"),
                   Theme("<CommandBars><HiddenCommands><Command><_Key>3</_Key><_Value>false</_Value></Command>"
                         "<Command><_Key>7</_Key><_Value>true</_Value></Command></HiddenCommands>"
                         "<UsedCommands /></CommandBars>")},
-        RoundTrip{"every option away from its default", kEveryOption, ""}),
-    [](const testing::TestParamInfo<RoundTrip>& info) { return "Case" + std::to_string(info.index); });
+        RoundTripCase{"every option away from its default", kEveryOption, ""}),
+    SchemaTest::RowName());
 
-// Elements whose read fails, with the status.
-struct Failure
-{
-    const char* what;
-    std::string input;
-    HBSTATUS status;
-};
-
-void PrintTo(const Failure& c, std::ostream* os)
-{
-    *os << c.what;
-}
-
-class ThemeOptionsFailure : public testing::TestWithParam<Failure>
+class ThemeOptionsFailure : public testing::TestWithParam<SchemaTest::FailureCase>
 {
 };
 
@@ -167,10 +141,10 @@ TEST_P(ThemeOptionsFailure, Fails)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ThemeOptionsFailure,
     testing::Values(
-        Failure{"no CommandBars", Theme("<DockingPanes />"), HB_NOTFOUND},
-        Failure{"no HiddenCommands", Theme("<CommandBars><UsedCommands /></CommandBars>"), HB_NOTFOUND},
-        Failure{"no UsedCommands", Theme("<CommandBars><HiddenCommands /></CommandBars>"), HB_NOTFOUND},
-        Failure{"a command id twice in one map",
+        FailureCase{"no CommandBars", Theme("<DockingPanes />"), HB_NOTFOUND},
+        FailureCase{"no HiddenCommands", Theme("<CommandBars><UsedCommands /></CommandBars>"), HB_NOTFOUND},
+        FailureCase{"no UsedCommands", Theme("<CommandBars><HiddenCommands /></CommandBars>"), HB_NOTFOUND},
+        FailureCase{"a command id twice in one map",
                 Theme("<CommandBars><HiddenCommands /><UsedCommands><Command><_Key>5</_Key><_Value>true</_Value></Command>"
                       "<Command><_Key>5</_Key><_Value>false</_Value></Command></UsedCommands></CommandBars>"),
                 HB_BADTEXT}));

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         Prepared{"an icon of the program's own resources",
                  "<MainFrameClass name=\"a\"><Icon id=\"1\" user=\"true\" /></MainFrameClass>", true,
                  GetSysColor(COLOR_WINDOW), true}),
-    [](const testing::TestParamInfo<Prepared>& info) { return "Case" + std::to_string(info.index); });
+    SchemaTest::RowName());
 
 TEST(WindowClass, IconThatCannotBeLoadedLeavesNullHandles)
 {
@@ -95,7 +95,7 @@ TEST(WindowClass, CopiesMakeHandlesOfTheirOwn)
     original.Icon = HB_Icon(1, true);
     original.Brush = HB_Brush(HB_BrushStyle::User, 255);
     const HB_WindowClassSettings copy = original;
-    EXPECT_EQ(copy, original);
+    EXPECT_TRUE(Harbor::StdLib::MetaClass_Struct<HB_WindowClassSettings>::Instance().Equal(copy, original));
     ASSERT_NE(copy.Icon.largeIcon, nullptr);
     EXPECT_NE(copy.Icon.largeIcon, original.Icon.largeIcon);
     ASSERT_NE(copy.Brush.brush, nullptr);
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fallback{"a cursor id beyond 16 bits: the cursor's default",
                  "<MainFrameClass name=\"Main\"><Cursor id=\"4294967295\" /></MainFrameClass>", L"Main", 32512, false,
                  HB_BrushStyle::System, "<MainFrameClass name=\"Main\" />"}),
-    [](const testing::TestParamInfo<Fallback>& info) { return "Case" + std::to_string(info.index); });
+    SchemaTest::RowName());
 
 TEST(GUIParams, PreparingIndexesLayoutsOfEqualIdInListOrder)
 {

@@ -16,15 +16,7 @@ const SerializationOptions kFontElement(L"Font", Kind::Element);
 int ReadFont(const std::string& xml, Font& font)
 {
     Ref<Stream> root(Parse("<Root>" + xml + "</Root>", L"Root"));
-    try
-    {
-        MetaClass_Struct<Font>::Instance().Read(root.get(), kFontElement, &font);
-        return 0;
-    }
-    catch (const Exception& e)
-    {
-        return e.Code();
-    }
+    return TestSupport::StatusOf([&] { MetaClass_Struct<Font>::Instance().Read(root.get(), kFontElement, &font); });
 }
 
 std::string WriteFont(const Font& font)
@@ -160,15 +152,7 @@ TEST(ForeignLayoutTest, RecordsRoundTripAndNeedTheirMembers)
     {
         Records back;
         Ref<Stream> in(Parse("<Root>" + c.xml + "</Root>", L"Root"));
-        int code = 0;
-        try
-        {
-            MetaClass_Struct<Records>::Instance().Read(in.get(), SerializationOptions(L"", Kind::Element), &back);
-        }
-        catch (const Exception& e)
-        {
-            code = e.Code();
-        }
+        const int code = TestSupport::StatusOf([&] { MetaClass_Struct<Records>::Instance().Read(in.get(), SerializationOptions(L"", Kind::Element), &back); });
         EXPECT_EQ(c.code, code) << c.xml;
         if (c.code == 0)
         {

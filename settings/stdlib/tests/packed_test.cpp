@@ -20,15 +20,7 @@ int Load(const std::string& data, bool* replaced = nullptr)
 {
     Ref<Stream> root(new Stream(L"Application"));
     root->SetAttribute(L"version", L"1");
-    int code = 0;
-    try
-    {
-        root->LoadPacked(data.data(), data.size());
-    }
-    catch (const Exception& e)
-    {
-        code = e.Code();
-    }
+    const int code = TestSupport::StatusOf([&] { root->LoadPacked(data.data(), data.size()); });
     IHBStreamBuffer* buffer = nullptr;
     root->GetAttribute(L"version", &buffer);
     if (replaced)
@@ -118,15 +110,7 @@ TEST(PackedTextTest, LoadsFromAModuleResource)
 
         Ref<Stream> untouched(new Stream(L"Application"));
         untouched->LoadResource(module, nullptr); // no such resource: nothing happens
-        try
-        {
-            untouched->LoadResource(module, FindResourceW(module, MAKEINTRESOURCEW(102), RT_RCDATA));
-            ADD_FAILURE() << "a header larger than its resource was accepted";
-        }
-        catch (const Exception& e)
-        {
-            EXPECT_EQ(HB_BADTEXT, e.Code());
-        }
+        EXPECT_EQ(HB_BADTEXT, TestSupport::StatusOf([&] { untouched->LoadResource(module, FindResourceW(module, MAKEINTRESOURCEW(102), RT_RCDATA)); })) << "a header larger than its resource was accepted";
     }
     FreeLibrary(module);
 }

@@ -14,15 +14,7 @@ namespace
 template <class T>
 int FromText(const wchar_t* text, T& value)
 {
-    try
-    {
-        MetaClass_Primitive<T>::Instance().FromString(text, &value);
-        return 0;
-    }
-    catch (const Exception& e)
-    {
-        return e.Code();
-    }
+    return TestSupport::StatusOf([&] { MetaClass_Primitive<T>::Instance().FromString(text, &value); });
 }
 
 template <class T>
@@ -189,15 +181,7 @@ void DescribeEnum(Weekday*, EnumNameTableBase& table)
 
 int EnumFromText(const wchar_t* text, Weekday& value)
 {
-    try
-    {
-        MetaClass_Enum<Weekday>::Instance().FromString(text, &value);
-        return 0;
-    }
-    catch (const Exception& e)
-    {
-        return e.Code();
-    }
+    return TestSupport::StatusOf([&] { MetaClass_Enum<Weekday>::Instance().FromString(text, &value); });
 }
 } // namespace
 
@@ -230,15 +214,7 @@ TEST(EnumerationTest, NamesInAnyCaseWrittenAsListed)
     const Weekday monday = Weekday_Monday, nameless = Weekday_Nameless;
     MetaClass_Enum<Weekday>::Instance().ToString(text, &monday);
     EXPECT_EQ(L"Monday", text);
-    try
-    {
-        MetaClass_Enum<Weekday>::Instance().ToString(text, &nameless);
-        ADD_FAILURE() << "a value without a name was written";
-    }
-    catch (const Exception& e)
-    {
-        EXPECT_EQ(HB_BADTEXT, e.Code());
-    }
+    EXPECT_EQ(HB_BADTEXT, TestSupport::StatusOf([&] { MetaClass_Enum<Weekday>::Instance().ToString(text, &nameless); })) << "a value without a name was written";
 }
 
 TEST(PrimitiveTest, ReadThroughAnOptionalFieldMovesTheCursor)

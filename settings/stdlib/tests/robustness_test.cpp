@@ -150,9 +150,8 @@ const std::string kSeed =
     "\t<Kinds><Kind>Plain</Kind><Kind>Orphan</Kind></Kinds>\n"
     "</Application>\n";
 
-const std::set<int> kLoadCodes = {HB_INVALID, HB_FAIL};
+const std::set<int> kLoadCodes = {HB_INVALID, HB_BADTEXT, HB_FAIL};
 const std::set<int> kReadCodes = {HB_NOTFOUND, HB_INVALID, HB_WRONGKIND, HB_BADTEXT, HB_FAIL};
-const std::set<int> kPackedCodes = {HB_INVALID, HB_BADTEXT, HB_FAIL};
 
 std::string Mutate(const std::string& text, std::minstd_rand& random)
 {
@@ -190,38 +189,23 @@ std::string Mutate(const std::string& text, std::minstd_rand& random)
     return out;
 }
 
-// Loads with a root stream and reads the settings from it; the status of the first failure.
+// Loads with a root stream, reads the settings from it and writes them again; the status of
+// the load. Each step may fail only with a status code of its kind.
 int LoadAndRead(const std::function<void(Stream&)>& load)
 {
     Ref<Stream> root(new Stream(L"Application"));
-    try
+    if (const int code = StatusOf([&] { load(*root); }))
     {
-        load(*root);
+        EXPECT_TRUE(kLoadCodes.count(code)) << code;
+        return code;
     }
-    catch (const Exception& e)
-    {
-        EXPECT_TRUE(kLoadCodes.count(e.Code()) || kPackedCodes.count(e.Code())) << e.Code();
-        return e.Code();
-    }
+    const SerializationOptions here(L"", Kind::Element);
     Settings settings;
-    try
-    {
-        MetaClass_Struct<Settings>::Instance().Read(root.get(), SerializationOptions(L"", Kind::Element), &settings);
-    }
-    catch (const Exception& e)
-    {
-        EXPECT_TRUE(kReadCodes.count(e.Code())) << e.Code();
-    }
-    // Whatever was read can be written again.
+    const int read = StatusOf([&] { MetaClass_Struct<Settings>::Instance().Read(root.get(), here, &settings); });
+    EXPECT_TRUE(read == 0 || kReadCodes.count(read)) << read;
     Ref<Stream> out(new Stream(L"Application"));
-    try
-    {
-        MetaClass_Struct<Settings>::Instance().Write(out.get(), SerializationOptions(L"", Kind::Element), &settings);
-    }
-    catch (const Exception& e)
-    {
-        EXPECT_TRUE(kReadCodes.count(e.Code())) << e.Code();
-    }
+    const int written = StatusOf([&] { MetaClass_Struct<Settings>::Instance().Write(out.get(), here, &settings); });
+    EXPECT_TRUE(written == 0 || kReadCodes.count(written)) << written;
     return 0;
 }
 } // namespace
