@@ -1,6 +1,7 @@
 #include "ModuleFixture.h"
 
 #include "bus/Framework.h"
+#include "modules/ModuleFramework.h"
 #include "stdlib/MetaClass.h"
 
 #include <algorithm>
@@ -124,5 +125,19 @@ TEST_F(ModuleFixture, ACallStillRunningEndsBeforeTheModuleIsReleased)
     EXPECT_LT(at(L"M.Handle end"), at(L"M[0].Release"));
     EXPECT_LT(at(L"M.Handle end"), at(L"M.Release"));
     EXPECT_EQ(service->Call(nullptr, nullptr), HB_NOHANDLER);
+}
+// The module's view answers what the shell's framework answers, also for a missing out pointer.
+TEST(ModuleFramework, RegisteringWithoutAnIdPointerIsRefusedAsByTheFramework)
+{
+    struct Quiet final : IHBHandler
+    {
+        HBSTATUS __cdecl Call(uint32_t, void*) override { return HB_OK; }
+    } handler;
+    Harbor_Base::HB_Framework& framework = Harbor_Base::HB_Framework::Instance();
+    Harbor_Base::ModuleFramework view(framework);
+    EXPECT_EQ(framework.RegisterHandler(&handler, nullptr), HB_INVALID);
+    EXPECT_EQ(view.RegisterHandler(&handler, nullptr), HB_INVALID);
+    EXPECT_EQ(view.RegisterHandler(nullptr, nullptr), HB_INVALID);
+    view.Revoke();
 }
 } // namespace
