@@ -231,6 +231,36 @@ TEST_F(StreamTest, LoadFileFailures)
     }
 }
 
+// A file larger than the process can hold is refused like any unreadable file, and closed.
+TEST_F(StreamTest, LoadFileOfAFileTooLargeToHold)
+{
+    TempFolder folder;
+    const std::wstring path = folder.File(L"huge.xml");
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    LARGE_INTEGER size;
+    size.QuadPart = 3LL << 30; // sparse: nothing is written
+    EXPECT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+    CloseHandle(file);
+
+    Ref<Stream> root(new Stream(L"Root"));
+    int code = -1;
+    try
+    {
+        root->LoadFile(path);
+        code = 0;
+    }
+    catch (const Exception& e)
+    {
+        code = e.Code();
+    }
+    catch (...)
+    {
+    }
+    EXPECT_EQ(HB_FAIL, code);
+    EXPECT_TRUE(DeleteFileW(path.c_str())) << "the file was left open";
+}
+
 TEST_F(StreamTest, StreamsOfTheOldDocumentOutliveALoad)
 {
     TempFolder folder;
