@@ -68,6 +68,24 @@ bool IsWithin(pugi::xml_node node, pugi::xml_node ancestor)
     return false;
 }
 
+// pugixml frees a removed element's subtree recursively; taking the subtree apart from its
+// leaves upwards first keeps that to one level, however deep the document nests.
+bool RemoveElement(pugi::xml_node parent, pugi::xml_node removed)
+{
+    for (pugi::xml_node node = removed; node != removed || node.first_child();)
+    {
+        if (const pugi::xml_node last = node.last_child())
+        {
+            node = last;
+            continue;
+        }
+        pugi::xml_node up = node.parent();
+        up.remove_child(node);
+        node = up;
+    }
+    return parent.remove_child(removed);
+}
+
 // Reading: null pointers are invalid; an empty name finds nothing.
 HBSTATUS CheckRead(const wchar_t* name, const void* out)
 {
@@ -325,7 +343,7 @@ HBSTATUS __cdecl Stream::Delete()
         if (!removed || !parent)
             return HB_FAIL;
         m_document->Removing(removed);
-        if (!parent.remove_child(removed))
+        if (!RemoveElement(parent, removed))
             return HB_FAIL;
         Release();
         return HB_OK;

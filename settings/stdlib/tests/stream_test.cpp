@@ -197,6 +197,23 @@ TEST_F(StreamTest, DeleteRemovesTheElementAndDetachesItsStreams)
               Saved(*root));
 }
 
+// A configuration file may nest elements far deeper than any stack; deleting them must not recurse.
+TEST_F(StreamTest, DeleteOfADeepSubtree)
+{
+    const int depth = 300000;
+    std::string xml = "<Root><Deep>";
+    for (int i = 0; i < depth; ++i)
+        xml += "<a>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</a>";
+    xml += "</Deep><Tail/></Root>";
+    Ref<Stream> root(Parse(xml, L"Root"));
+    IHBStream* deep = nullptr;
+    ASSERT_EQ(HB_OK, root->OpenChild(L"Deep", &deep));
+    EXPECT_EQ(HB_OK, deep->Delete());
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root>\n\t<Tail />\n</Root>\n", Saved(*root));
+}
+
 TEST_F(StreamTest, LoadFileFailures)
 {
     TempFolder folder;
