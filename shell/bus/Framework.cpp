@@ -57,13 +57,14 @@ HBSTATUS ObjectCall(IHBDynamicObject* object, void* argument)
     return table[2](object, argument, 0);
 }
 
-// Every operation runs in the shell's module state, and no exception leaves it.
+// No exception leaves an operation. Those that run code which may make windows or load resources
+// (procedures, window procedures while a wait pumps) switch to the shell's module state; for the
+// pure registry operations the switch would change nothing.
 template <class Body>
 HBSTATUS Guarded(Body&& body) noexcept
 {
     try
     {
-        AppFrame::ModuleStateScope shell(AppFrame::AppModuleState());
         return body();
     }
     catch (const Harbor::StdLib::Exception& e)
@@ -142,6 +143,7 @@ HBSTATUS __cdecl HB_Framework::RegisterHandler(IHBHandler* handler, uint32_t* ha
 HBSTATUS __cdecl HB_Framework::UnregisterHandler(uint32_t handlerId)
 {
     return Guarded([&]() -> HBSTATUS {
+        AppFrame::ModuleStateScope shell(AppFrame::AppModuleState());
         auto entry = HandlerRegistry::Instance().Unregister(handlerId);
         if (!entry)
             return HB_NOTFOUND;
@@ -227,6 +229,7 @@ HBSTATUS __cdecl HB_Framework::SendHandlerCall(const HB_HANDLER_INFO* address, v
 
 HBSTATUS HB_Framework::SendToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
+    AppFrame::ModuleStateScope shell(AppFrame::AppModuleState());
     const AppFrame::Application* app = AppFrame::Application::Instance();
     const HWND window = app ? app->MainWindow() : nullptr;
     if (IsClosing() || !window)
@@ -260,6 +263,7 @@ bool HB_Framework::HandleMarshalledCall(UINT message, WPARAM wParam, LPARAM lPar
             auto* object = reinterpret_cast<IHBDynamicObject*>(wParam);
             if (!object)
                 return HB_NOTFOUND;
+            AppFrame::ModuleStateScope shell(AppFrame::AppModuleState());
             return ObjectCall(object, argument);
         });
         return true;

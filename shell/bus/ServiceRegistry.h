@@ -1,5 +1,7 @@
 #pragma once
 // The process's services by name.
+#include "bus/Locks.h"
+
 #include <harbor/HBHandler.h>
 
 #include <map>
@@ -24,7 +26,7 @@ public:
     void Remove(const HB_Service* service) noexcept;
 
 private:
-    mutable SRWLOCK m_lock = SRWLOCK_INIT;
+    mutable ReadWriteLock m_lock;
     std::map<std::wstring, HB_Service*, std::less<>> m_services;
 };
 } // namespace Harbor_Base
