@@ -205,15 +205,6 @@ void BareSendMessage(benchmark::State& state)
         SendMessageW(window, BareMessage, 0, 0);
 }
 
-void HeldServiceThreads(benchmark::State& state)
-{
-    long count = 0;
-    for (auto _ : state)
-        g_held->Call(&count, nullptr);
-    benchmark::DoNotOptimize(count);
-    state.SetItemsProcessed(state.iterations());
-}
-
 BENCHMARK(DirectVirtualCall);
 BENCHMARK(HeldServiceCall);
 BENCHMARK(ServiceByName);
@@ -222,7 +213,7 @@ BENCHMARK(WorkerRoundTrip)->UseRealTime();
 BENCHMARK(EventPingPong)->UseRealTime();
 BENCHMARK(MarshalledCall)->UseRealTime();
 BENCHMARK(BareSendMessage)->UseRealTime();
-BENCHMARK(HeldServiceThreads)->ThreadRange(1, 8)->UseRealTime();
+BENCHMARK(HeldServiceCall)->ThreadRange(1, 8)->UseRealTime(); // throughput scaling
 
 // Keeps every benchmark's time per iteration (ns) and throughput while printing as usual: the
 // median of the repetitions when there are several, else the one run.
@@ -313,10 +304,10 @@ int main(int argc, char** argv)
                reporter.Ns("WorkerRoundTrip/real_time") / reporter.Ns("EventPingPong/real_time"), 1.5);
     PrintRatio("call marshalled to the GUI thread / bare cross-thread SendMessage",
                reporter.Ns("MarshalledCall/real_time") / reporter.Ns("BareSendMessage/real_time"), 1.3);
-    const double one = reporter.Rate("HeldServiceThreads/real_time/threads:1");
+    const double one = reporter.Rate("HeldServiceCall/real_time/threads:1");
     for (int n : {2, 4, 8})
         std::printf("held service calls, throughput of %d threads / 1 thread       %8.2f\n", n,
-                    reporter.Rate("HeldServiceThreads/real_time/threads:" + std::to_string(n)) / one);
+                    reporter.Rate("HeldServiceCall/real_time/threads:" + std::to_string(n)) / one);
 
     benchmark::Shutdown();
     g_held->Release();

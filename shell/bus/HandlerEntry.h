@@ -18,15 +18,12 @@ public:
 
     // Runs one procedure on the calling thread; 10 once the entry is closed. Every exception of
     // the procedure becomes a status: the exception's code, or 0xFFFF.
-    HBSTATUS Call(uint32_t procId, void* argument) noexcept
+    HBSTATUS Call(uint32_t procId, void* argument, unsigned shard = ShardOfThisThread()) noexcept
     {
-        Counter& counter = Enter();
-        if (!m_open.load(std::memory_order_seq_cst))
-        {
-            counter.calls.fetch_sub(1, std::memory_order_release);
+        Counter* counter = TryEnter(shard);
+        if (!counter)
             return HB_NOHANDLER;
-        }
-        return RunEntered(counter, procId, argument);
+        return RunEntered(*counter, procId, argument);
     }
 
     struct alignas(64) Counter
@@ -34,13 +31,25 @@ public:
         std::atomic<uint32_t> calls{0};
     };
 
+    // The calling thread's counter; a caller making many calls looks it up once.
+    static unsigned ShardOfThisThread() noexcept { return (GetCurrentThreadId() >> 2) % Shards; }
+
     // Counts a call in. A caller that does so while the entry is known to be open (the registry,
     // under its lock) then runs the procedure with RunEntered, which counts the call out.
-    Counter& Enter() noexcept
+    Counter& Enter(unsigned shard = ShardOfThisThread()) noexcept
     {
-        Counter& counter = m_counters[(GetCurrentThreadId() >> 2) % Shards];
+        Counter& counter = m_counters[shard];
         counter.calls.fetch_add(1, std::memory_order_seq_cst);
         return counter;
+    }
+    // Counts a call in if the entry is open; null (and nothing counted) when it is closed.
+    Counter* TryEnter(unsigned shard = ShardOfThisThread()) noexcept
+    {
+        Counter& counter = Enter(shard);
+        if (m_open.load(std::memory_order_seq_cst))
+            return &counter;
+        counter.calls.fetch_sub(1, std::memory_order_release);
+        return nullptr;
     }
     HBSTATUS RunEntered(Counter& counter, uint32_t procId, void* argument) noexcept;
 

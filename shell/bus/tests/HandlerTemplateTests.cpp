@@ -185,6 +185,7 @@ TEST(HandlerTemplate, RegistersWithTheFirstProcedureAndGoesWithItsServicesAndSub
     ASSERT_EQ(Fw().GetService(L"Test::Tpl::Add", kept.Receive()), HB_OK);
     owner.reset();
     EXPECT_EQ(kept->Call(&amount, nullptr), HB_NOHANDLER);       // held by us: unbound
+    EXPECT_EQ(CallByName(L"Test::Tpl::Add", &amount), HB_NOHANDLER);
     EXPECT_EQ(CallByName(L"Test::Tpl::Ping"), HB_NOTFOUND);      // released with the owner
     kept.Reset();
     EXPECT_EQ(CallByName(L"Test::Tpl::Add"), HB_NOTFOUND);
