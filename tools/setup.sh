@@ -6,7 +6,7 @@ deps="$here/deps"
 
 packages=(g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev
           wine wine32:i386 wine64 xvfb xauth x11-apps imagemagick
-          googletest libboost-dev cmake ninja-build dpkg-dev)
+          googletest libboost-dev cmake ninja-build dpkg-dev zlib1g-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -73,4 +73,28 @@ struct LayoutOf<XTP_COMMANDBARS_ICONSINFO>
 {
     using type = ForeignLayouts::XTP_COMMANDBARS_ICONSINFOLayout;
 };
+
+// Classes derived from the Windows records (a framework's point, rectangle and size classes)
+// use the record's layout unless they declare their own.
+template <class T, class Record>
+concept DerivedRecord = std::is_base_of_v<Record, T> && !std::is_same_v<T, Record> && !requires { typename T::DefaultLayout; };
+
+template <class T>
+    requires DerivedRecord<T, POINT>
+struct LayoutOf<T, void>
+{
+    using type = ForeignLayouts::POINTLayout;
+};
+template <class T>
+    requires DerivedRecord<T, RECT>
+struct LayoutOf<T, void>
+{
+    using type = ForeignLayouts::RECTLayout;
+};
+template <class T>
+    requires DerivedRecord<T, SIZE>
+struct LayoutOf<T, void>
+{
+    using type = ForeignLayouts::CSizeLayout;
+};
 } // namespace Harbor::StdLib

@@ -40,8 +40,6 @@ public:
     LayoutBase(const LayoutBase&) = delete;
     LayoutBase& operator=(const LayoutBase&) = delete;
 
-    const std::vector<std::unique_ptr<FieldBase>>& Fields() const { return m_fields; }
-
     void ReadFields(IHBStream* element, void* object) const
     {
         for (const auto& field : m_fields)

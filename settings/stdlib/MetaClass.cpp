@@ -29,17 +29,26 @@ const std::wstring& SerializationOptions::WriteName() const
     return m_alternatives.empty() ? none : m_alternatives.front();
 }
 
-Ref<IHBStream> OpenFieldChild(const SerializationOptions& options, IHBStream* parent)
+namespace
+{
+// The checks shared by both element routines; for an empty name, the parent itself.
+Ref<IHBStream> ParentItself(const SerializationOptions& options, IHBStream* parent)
 {
     if (options.GetKind() != Kind::Element)
         throw Exception(HB_WRONGKIND);
     if (!parent)
         throw Exception(HB_INVALID);
-    if (options.Name().empty())
-    {
-        parent->AddRef();
-        return Ref<IHBStream>(parent);
-    }
+    if (!options.Name().empty())
+        return Ref<IHBStream>();
+    parent->AddRef();
+    return Ref<IHBStream>(parent);
+}
+} // namespace
+
+Ref<IHBStream> OpenFieldChild(const SerializationOptions& options, IHBStream* parent)
+{
+    if (Ref<IHBStream> itself = ParentItself(options, parent))
+        return itself;
     Ref<IHBStream> child;
     for (const std::wstring& name : options.Alternatives())
         if (parent->OpenChild(name.c_str(), child.out()) == HB_OK)
@@ -49,15 +58,8 @@ Ref<IHBStream> OpenFieldChild(const SerializationOptions& options, IHBStream* pa
 
 Ref<IHBStream> CreateFieldChild(const SerializationOptions& options, IHBStream* parent)
 {
-    if (options.GetKind() != Kind::Element)
-        throw Exception(HB_WRONGKIND);
-    if (!parent)
-        throw Exception(HB_INVALID);
-    if (options.Name().empty())
-    {
-        parent->AddRef();
-        return Ref<IHBStream>(parent);
-    }
+    if (Ref<IHBStream> itself = ParentItself(options, parent))
+        return itself;
     Ref<IHBStream> child;
     Check(parent->CreateChild(options.WriteName().c_str(), child.out()));
     return child;
@@ -65,15 +67,18 @@ Ref<IHBStream> CreateFieldChild(const SerializationOptions& options, IHBStream* 
 
 Ref<IHBStreamBuffer> ReadFieldText(const SerializationOptions& options, IHBStream* parent)
 {
-    if (options.GetKind() != Kind::Attribute && options.GetKind() != Kind::Element)
-        throw Exception(HB_WRONGKIND);
     if (!parent)
         throw Exception(HB_INVALID);
     Ref<IHBStreamBuffer> text;
     for (const std::wstring& name : options.Alternatives())
     {
-        const HBSTATUS status = options.GetKind() == Kind::Attribute ? parent->GetAttribute(name.c_str(), text.out())
-                                                                     : parent->GetValue(name.c_str(), text.out());
+        HBSTATUS status;
+        if (options.GetKind() == Kind::Attribute)
+            status = parent->GetAttribute(name.c_str(), text.out());
+        else if (options.GetKind() == Kind::Element)
+            status = parent->GetValue(name.c_str(), text.out());
+        else
+            throw Exception(HB_WRONGKIND);
         if (status == HB_OK)
             return text;
     }

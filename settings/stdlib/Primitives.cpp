@@ -78,9 +78,8 @@ const T& As(const void* value)
 {
     return *static_cast<const T*>(value);
 }
-} // namespace
 
-std::int32_t ParseSigned32(const wchar_t* text) noexcept
+std::int32_t ParseSigned32(const wchar_t* text)
 {
     const LeadingNumber number = ReadLeadingNumber(text, 10);
     if (number.negative)
@@ -90,10 +89,11 @@ std::int32_t ParseSigned32(const wchar_t* text) noexcept
                                                                                        : static_cast<std::int32_t>(number.magnitude);
 }
 
-std::uint32_t ParseUnsigned32(const wchar_t* text) noexcept
+std::uint32_t ParseUnsigned32(const wchar_t* text)
 {
     return ToUnsigned(ReadLeadingNumber(text, 10));
 }
+} // namespace
 
 std::wstring AsciiLower(const wchar_t* text)
 {

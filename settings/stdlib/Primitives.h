@@ -59,9 +59,6 @@ HB_DECLARE_PRIMITIVE(FaceName)
 HB_DECLARE_PRIMITIVE(Color)
 #undef HB_DECLARE_PRIMITIVE
 
-// The text rules, for the enumerations and for tests.
-std::int32_t ParseSigned32(const wchar_t* text) noexcept;
-std::uint32_t ParseUnsigned32(const wchar_t* text) noexcept;
 // Lower-cases A to Z only, so that matching does not depend on the locale.
 std::wstring AsciiLower(const wchar_t* text);
 } // namespace Harbor::StdLib

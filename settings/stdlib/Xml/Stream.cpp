@@ -65,6 +65,22 @@ bool IsWithin(pugi::xml_node node, pugi::xml_node ancestor)
     return false;
 }
 
+// Reading: null pointers are invalid; an empty name finds nothing.
+HBSTATUS CheckRead(const wchar_t* name, const void* out)
+{
+    if (!name || !out)
+        return HB_INVALID;
+    return *name ? HBSTATUS(HB_OK) : HBSTATUS(HB_NOTFOUND);
+}
+
+// Writing: null pointers are invalid; no element or attribute without a valid name is made.
+HBSTATUS CheckWrite(const wchar_t* name, const void* text)
+{
+    if (!name || !text)
+        return HB_INVALID;
+    return IsXmlName(name) ? HBSTATUS(HB_OK) : HBSTATUS(HB_FAIL);
+}
+
 HBSTATUS HandOut(std::wstring text, IHBStreamBuffer** value)
 {
     *value = new StreamBuffer(std::move(text));
@@ -202,10 +218,8 @@ pugi::xml_node Stream::NextChild(const wchar_t* name)
 HBSTATUS __cdecl Stream::GetAttribute(const wchar_t* name, IHBStreamBuffer** value)
 {
     return Guarded([&]() -> HBSTATUS {
-        if (!name || !value)
-            return HB_INVALID;
-        if (!*name)
-            return HB_NOTFOUND;
+        if (const HBSTATUS status = CheckRead(name, value); status != HB_OK)
+            return status;
         const pugi::xml_attribute attribute = m_element.attribute(name);
         if (!attribute)
             return HB_NOTFOUND;
@@ -216,10 +230,8 @@ HBSTATUS __cdecl Stream::GetAttribute(const wchar_t* name, IHBStreamBuffer** val
 HBSTATUS __cdecl Stream::SetAttribute(const wchar_t* name, const wchar_t* text)
 {
     return Guarded([&]() -> HBSTATUS {
-        if (!name || !text)
-            return HB_INVALID;
-        if (!IsXmlName(name))
-            return HB_FAIL;
+        if (const HBSTATUS status = CheckWrite(name, text); status != HB_OK)
+            return status;
         pugi::xml_attribute attribute = m_element.attribute(name);
         if (!attribute)
             attribute = m_element.append_attribute(name);
@@ -230,10 +242,8 @@ HBSTATUS __cdecl Stream::SetAttribute(const wchar_t* name, const wchar_t* text)
 HBSTATUS __cdecl Stream::GetValue(const wchar_t* name, IHBStreamBuffer** value)
 {
     return Guarded([&]() -> HBSTATUS {
-        if (!name || !value)
-            return HB_INVALID;
-        if (!*name)
-            return HB_NOTFOUND;
+        if (const HBSTATUS status = CheckRead(name, value); status != HB_OK)
+            return status;
         const pugi::xml_node child = NextChild(name);
         if (!child)
             return HB_NOTFOUND;
@@ -244,10 +254,8 @@ HBSTATUS __cdecl Stream::GetValue(const wchar_t* name, IHBStreamBuffer** value)
 HBSTATUS __cdecl Stream::AddValue(const wchar_t* name, const wchar_t* text)
 {
     return Guarded([&]() -> HBSTATUS {
-        if (!name || !text)
-            return HB_INVALID;
-        if (!IsXmlName(name))
-            return HB_FAIL;
+        if (const HBSTATUS status = CheckWrite(name, text); status != HB_OK)
+            return status;
         pugi::xml_node child = m_element.append_child(name);
         if (!child)
             return HB_FAIL;
@@ -264,10 +272,8 @@ HBSTATUS __cdecl Stream::AddValue(const wchar_t* name, const wchar_t* text)
 HBSTATUS __cdecl Stream::OpenChild(const wchar_t* name, IHBStream** child)
 {
     return Guarded([&]() -> HBSTATUS {
-        if (!name || !child)
-            return HB_INVALID;
-        if (!*name)
-            return HB_NOTFOUND;
+        if (const HBSTATUS status = CheckRead(name, child); status != HB_OK)
+            return status;
         const pugi::xml_node element = NextChild(name);
         if (!element)
             return HB_NOTFOUND;
@@ -279,10 +285,8 @@ HBSTATUS __cdecl Stream::OpenChild(const wchar_t* name, IHBStream** child)
 HBSTATUS __cdecl Stream::CreateChild(const wchar_t* name, IHBStream** child)
 {
     return Guarded([&]() -> HBSTATUS {
-        if (!name || !child)
-            return HB_INVALID;
-        if (!IsXmlName(name))
-            return HB_FAIL;
+        if (const HBSTATUS status = CheckWrite(name, child); status != HB_OK)
+            return status;
         const pugi::xml_node element = m_element.append_child(name);
         if (!element)
             return HB_FAIL;

@@ -48,8 +48,6 @@ public:
     void LoadResource(HMODULE module, HRSRC resource);
     void LoadPacked(const void* data, std::size_t size);
 
-    const std::wstring& Name() const { return m_name; }
-
 private:
     friend struct Detail::Document;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "stdlib/Exception.h"
 #include "stdlib/Xml/Stream.h"
 
 namespace TestSupport
@@ -39,5 +40,20 @@ std::string Saved(const Stream& stream);
 std::string Inner(const std::string& saved);
 
 std::wstring Text(IHBStreamBuffer* buffer); // releases the buffer
+
+// 0, or the code of the Exception that the call threw.
+template <class Call>
+int StatusOf(Call&& call)
+{
+    try
+    {
+        call();
+        return 0;
+    }
+    catch (const Harbor::StdLib::Exception& e)
+    {
+        return e.Code();
+    }
+}
 std::string Utf8(const std::wstring& text);
 } // namespace TestSupport

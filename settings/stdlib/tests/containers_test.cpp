@@ -117,34 +117,18 @@ struct Drawing
 
 const SerializationOptions kHere(L"", Kind::Element);
 
-int Read(const std::string& xml, Drawing& drawing)
+// Reads T's fields from the body of a root element.
+template <class T>
+int Read(const std::string& xml, T& value)
 {
-    Stream* root = Parse("<Root>" + xml + "</Root>", L"Root");
-    int code = 0;
-    try
-    {
-        MetaClass_Struct<Drawing>::Instance().Read(root, kHere, &drawing);
-    }
-    catch (const Exception& e)
-    {
-        code = e.Code();
-    }
-    root->Release();
-    return code;
+    Ref<Stream> root(Parse("<Root>" + xml + "</Root>", L"Root"));
+    return TestSupport::StatusOf([&] { MetaClass_Struct<T>::Instance().Read(root.get(), kHere, &value); });
 }
 
 int Write(const Drawing& drawing, std::string* saved = nullptr)
 {
     auto* root = new Stream(L"Root");
-    int code = 0;
-    try
-    {
-        MetaClass_Struct<Drawing>::Instance().Write(root, kHere, &drawing);
-    }
-    catch (const Exception& e)
-    {
-        code = e.Code();
-    }
+    const int code = TestSupport::StatusOf([&] { MetaClass_Struct<Drawing>::Instance().Write(root, kHere, &drawing); });
     if (saved)
         *saved = Saved(*root);
     root->Release();
@@ -266,15 +250,7 @@ TEST(FactoryTest, FirstRegistrationWins)
     std::unique_ptr<ShapeBase> made(factory.Create(Shape_Circle));
     EXPECT_NE(nullptr, dynamic_cast<Circle*>(made.get()));
     EXPECT_EQ(Shape_Square, factory.KeyOf(Square()));
-    try
-    {
-        factory.Create(Shape_Hexagon);
-        ADD_FAILURE() << "a key without a creator";
-    }
-    catch (const Exception& e)
-    {
-        EXPECT_EQ(HB_INVALID, e.Code());
-    }
+    EXPECT_EQ(HB_INVALID, TestSupport::StatusOf([&] { factory.Create(Shape_Hexagon); })) << "a key without a creator";
 }
 
 namespace
@@ -318,21 +294,6 @@ struct Tree
     };
 };
 
-int ReadTree(const std::string& xml, Tree& tree)
-{
-    Stream* root = Parse("<Root>" + xml + "</Root>", L"Root");
-    int code = 0;
-    try
-    {
-        MetaClass_Struct<Tree>::Instance().Read(root, kHere, &tree);
-    }
-    catch (const Exception& e)
-    {
-        code = e.Code();
-    }
-    root->Release();
-    return code;
-}
 } // namespace
 
 TEST(ContainerTest, ReadSemantics)
@@ -362,7 +323,7 @@ TEST(ContainerTest, ReadSemantics)
         {
             Tree tree;
             tree.leaves.push_back(Leaf());
-            EXPECT_EQ(c.code, ReadTree(c.xml, tree)) << c.xml;
+            EXPECT_EQ(c.code, Read(c.xml, tree)) << c.xml;
             EXPECT_EQ(c.leaves, tree.leaves.size()) << c.xml;
             EXPECT_EQ(c.owned, tree.owned.size()) << c.xml;
             EXPECT_EQ(c.flags, tree.flags.size()) << c.xml;
@@ -395,7 +356,7 @@ TEST(ContainerTest, OrderKeptAndEmptyContainersWritten)
     EXPECT_NE(std::string::npos, xml.find("</Flags>\n\t<ID>9</ID>\n\t<ID>8</ID>\n</Root>")) << "an unnamed container writes into its parent: " << xml;
 
     Tree back;
-    ASSERT_EQ(0, ReadTree(TestSupport::Inner(xml), back));
+    ASSERT_EQ(0, Read(TestSupport::Inner(xml), back));
     std::vector<int> values;
     for (const Leaf& leaf : back.leaves)
         values.push_back(leaf.value);
@@ -422,7 +383,7 @@ TEST(ContainerTest, OwnedPointerReadReplacesOrClears)
         {
             Tree tree;
             tree.single = new Leaf;
-            ASSERT_EQ(0, ReadTree(std::string("<Leaves/><Owned/><Flags/>") + c.single, tree)) << c.single;
+            ASSERT_EQ(0, Read(std::string("<Leaves/><Owned/><Flags/>") + c.single, tree)) << c.single;
             ASSERT_EQ(c.present, tree.single != nullptr) << c.single;
             if (c.present)
             {
@@ -438,15 +399,7 @@ TEST(ContainerTest, ItemNamesMustNameOneElement)
 {
     for (const wchar_t* name : {L"", L"A,B"})
     {
-        try
-        {
-            MetaClass_Container<std::vector<int>>::Instance(name);
-            ADD_FAILURE() << "accepted item name";
-        }
-        catch (const Exception& e)
-        {
-            EXPECT_EQ(HB_INVALID, e.Code());
-        }
+        EXPECT_EQ(HB_INVALID, TestSupport::StatusOf([&] { MetaClass_Container<std::vector<int>>::Instance(name); })) << "accepted item name";
     }
     EXPECT_EQ(&MetaClass_Container<std::vector<int>>::Instance(L"X"), &MetaClass_Container<std::vector<int>>::Instance(L"X"));
     EXPECT_NE(static_cast<const MetaClass*>(&MetaClass_Container<std::vector<int>>::Instance(L"X")),

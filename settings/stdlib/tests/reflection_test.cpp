@@ -100,15 +100,7 @@ void Write(const Sample& sample, Stream* root)
 int ReadCode(const std::string& xml, Sample& sample)
 {
     Stream* root = Parse(xml, L"Root");
-    int code = 0;
-    try
-    {
-        MetaClass_Struct<Sample>::Instance().Read(root, kSampleElement, &sample);
-    }
-    catch (const Exception& e)
-    {
-        code = e.Code();
-    }
+    const int code = TestSupport::StatusOf([&] { MetaClass_Struct<Sample>::Instance().Read(root, kSampleElement, &sample); });
     root->Release();
     return code;
 }
@@ -263,15 +255,7 @@ TEST(StructureTest, NameAlternativesReadInOrderAndWriteTheFirst)
     };
     Mandatory m;
     Stream* root = Parse("<Root><M third=\"1\"/></Root>", L"Root");
-    try
-    {
-        MetaClass_Struct<Mandatory>::Instance().Read(root, SerializationOptions(L"M", Kind::Element), &m);
-        ADD_FAILURE() << "read without any alternative present";
-    }
-    catch (const Exception& e)
-    {
-        EXPECT_EQ(HB_NOTFOUND, e.Code());
-    }
+    EXPECT_EQ(HB_NOTFOUND, TestSupport::StatusOf([&] { MetaClass_Struct<Mandatory>::Instance().Read(root, SerializationOptions(L"M", Kind::Element), &m); })) << "read without any alternative present";
     m.value = 5;
     MetaClass_Struct<Mandatory>::Instance().Write(root, SerializationOptions(L"W", Kind::Element), &m);
     EXPECT_NE(std::string::npos, Saved(*root).find("<W first=\"5\" />"));
@@ -297,18 +281,12 @@ TEST(StructureTest, KindErrors)
     {
         for (bool write : {false, true})
         {
-            int code = 0;
-            try
-            {
+            const int code = TestSupport::StatusOf([&] {
                 if (write)
                     c.type.Write(root, c.options, c.value);
                 else
                     c.type.Read(root, c.options, c.value);
-            }
-            catch (const Exception& e)
-            {
-                code = e.Code();
-            }
+            });
             EXPECT_EQ(HB_WRONGKIND, code) << (write ? "write " : "read ") << TestSupport::Utf8(c.options.Name());
         }
     }

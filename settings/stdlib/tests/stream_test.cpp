@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "TestSupport.h"
 #include "stdlib/MetaClass.h"
@@ -221,15 +223,7 @@ TEST_F(StreamTest, LoadFileFailures)
             WriteBytes(path, std::string(c.content, c.content[0] == '\xFF' ? 34 : std::char_traits<char>::length(c.content)));
         Ref<Stream> root(new Stream(L"Root"));
         ASSERT_EQ(HB_OK, root->SetAttribute(L"a", L"before"));
-        int code = 0;
-        try
-        {
-            root->LoadFile(path);
-        }
-        catch (const Exception& e)
-        {
-            code = e.Code();
-        }
+        const int code = TestSupport::StatusOf([&] { root->LoadFile(path); });
         EXPECT_EQ(c.code, code) << index;
         // A failed load leaves the stream on its old document.
         EXPECT_EQ(code ? L"before" : L"ok", Attribute(root.get(), L"a")) << index;
@@ -276,6 +270,33 @@ TEST_F(StreamTest, SaveFileReplacesOnlyWhenComplete)
     EXPECT_EQ(INVALID_HANDLE_VALUE, search) << "a temporary file was left behind";
     if (search != INVALID_HANDLE_VALUE)
         FindClose(search);
+}
+
+TEST_F(StreamTest, TwoThreadsStepCursorsOfOneStream)
+{
+    std::string xml = "<Root>";
+    for (int i = 0; i < 200; ++i)
+        xml += "<A/><B/>";
+    Ref<Stream> root(Parse(xml + "</Root>", L"Root"));
+    // Each thread steps its own names, so every name's walk must see all of its elements.
+    const auto walk = [&](const std::vector<const wchar_t*>& names, int& found) {
+        for (int pass = 0; pass < 20; ++pass)
+            for (const wchar_t* name : names)
+            {
+                IHBStream* child = nullptr;
+                while (root->OpenChild(name, &child) == HB_OK)
+                {
+                    ++found;
+                    child->Release();
+                }
+            }
+    };
+    int foundA = 0, foundB = 0;
+    std::thread other([&] { walk({L"A", L"C"}, foundA); });
+    walk({L"B", L"D"}, foundB);
+    other.join();
+    EXPECT_EQ(20 * 200, foundA);
+    EXPECT_EQ(20 * 200, foundB);
 }
 
 extern "C" HBSTATUS UseStreamFromC(IHBStream* stream, wchar_t* text, uint32_t capacity);

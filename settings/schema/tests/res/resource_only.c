@@ -1,0 +1,1 @@
+/* Nothing but the resources linked beside it. */
