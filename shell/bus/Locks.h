@@ -54,27 +54,39 @@ private:
     std::atomic<uint32_t> m_state{0};
 };
 
+inline void LockExclusive(ReadWriteLock& lock) noexcept { lock.Lock(); }
+inline void UnlockExclusive(ReadWriteLock& lock) noexcept { lock.Unlock(); }
+inline void LockShared(ReadWriteLock& lock) noexcept { lock.LockShared(); }
+inline void UnlockShared(ReadWriteLock& lock) noexcept { lock.UnlockShared(); }
+inline void LockExclusive(SRWLOCK& lock) noexcept { AcquireSRWLockExclusive(&lock); }
+inline void UnlockExclusive(SRWLOCK& lock) noexcept { ReleaseSRWLockExclusive(&lock); }
+inline void LockShared(SRWLOCK& lock) noexcept { AcquireSRWLockShared(&lock); }
+inline void UnlockShared(SRWLOCK& lock) noexcept { ReleaseSRWLockShared(&lock); }
+
+// Scoped holds of either lock.
+template <class Lock>
 class ExclusiveLock
 {
 public:
-    explicit ExclusiveLock(ReadWriteLock& lock) noexcept : m_lock(lock) { m_lock.Lock(); }
-    ~ExclusiveLock() { m_lock.Unlock(); }
+    explicit ExclusiveLock(Lock& lock) noexcept : m_lock(lock) { LockExclusive(m_lock); }
+    ~ExclusiveLock() { UnlockExclusive(m_lock); }
     ExclusiveLock(const ExclusiveLock&) = delete;
     ExclusiveLock& operator=(const ExclusiveLock&) = delete;
 
 private:
-    ReadWriteLock& m_lock;
+    Lock& m_lock;
 };
 
+template <class Lock>
 class SharedLock
 {
 public:
-    explicit SharedLock(ReadWriteLock& lock) noexcept : m_lock(lock) { m_lock.LockShared(); }
-    ~SharedLock() { m_lock.UnlockShared(); }
+    explicit SharedLock(Lock& lock) noexcept : m_lock(lock) { LockShared(m_lock); }
+    ~SharedLock() { UnlockShared(m_lock); }
     SharedLock(const SharedLock&) = delete;
     SharedLock& operator=(const SharedLock&) = delete;
 
 private:
-    ReadWriteLock& m_lock;
+    Lock& m_lock;
 };
 } // namespace Harbor_Base
