@@ -12,8 +12,6 @@
 #include "appframe/ModuleState.h"
 #include "stdlib/Exception.h"
 
-#include <new>
-
 namespace Harbor_Base
 {
 namespace
@@ -172,24 +170,24 @@ HBSTATUS HB_Framework::PostToSelf(uint32_t procId, void* record, HBCompletion* c
                                                      completion ? completion->doneEvent : nullptr, discard});
 }
 
-HBSTATUS __cdecl HB_Framework::PostObjectCall(IHBDynamicObject* object, void* argument, HBCompletion* completion)
+HBSTATUS HB_Framework::PostObject(uint32_t procId, IHBDynamicObject* object, void* argument, HBCompletion* completion)
 {
     return Guarded([&] {
         auto* record = new ObjectCallRecord{object, argument};
         if (object)
             object->AddRef();
-        return PostToSelf(ProcSendObjectCall, record, completion, &ObjectCallRecord::Discard);
+        return PostToSelf(procId, record, completion, &ObjectCallRecord::Discard);
     });
+}
+
+HBSTATUS __cdecl HB_Framework::PostObjectCall(IHBDynamicObject* object, void* argument, HBCompletion* completion)
+{
+    return PostObject(ProcSendObjectCall, object, argument, completion);
 }
 
 HBSTATUS __cdecl HB_Framework::PostObjectCallAlt(IHBDynamicObject* object, void* argument, HBCompletion* completion)
 {
-    return Guarded([&] {
-        auto* record = new ObjectCallRecord{object, argument};
-        if (object)
-            object->AddRef();
-        return PostToSelf(ProcSendObjectCallAlt, record, completion, &ObjectCallRecord::Discard);
-    });
+    return PostObject(ProcSendObjectCallAlt, object, argument, completion);
 }
 
 HBSTATUS __cdecl HB_Framework::PostHandlerCall(const HB_HANDLER_INFO* address, void* argument, HBCompletion* completion)
