@@ -106,10 +106,19 @@ std::wstring AsciiLower(const wchar_t* text)
 
 void MetaClass_PrimitiveBase::Read(IHBStream* parent, const SerializationOptions& options, void* value) const
 {
-    Ref<IHBStreamBuffer> buffer = ReadFieldText(options, parent);
+    if (!ReadIfPresent(parent, options, value))
+        throw Exception(HB_NOTFOUND);
+}
+
+bool MetaClass_PrimitiveBase::ReadIfPresent(IHBStream* parent, const SerializationOptions& options, void* value) const
+{
+    Ref<IHBStreamBuffer> buffer = FindFieldText(options, parent);
+    if (!buffer)
+        return false;
     const wchar_t* text = nullptr;
     Check(buffer->GetBuffer(&text, nullptr));
     FromString(text ? text : L"", value);
+    return true;
 }
 
 void MetaClass_PrimitiveBase::Write(IHBStream* parent, const SerializationOptions& options, const void* value) const
