@@ -1,5 +1,7 @@
 #include "stdlib/Primitives.h"
 
+#include "stdlib/Xml/Stream.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -112,6 +114,28 @@ void MetaClass_PrimitiveBase::Read(IHBStream* parent, const SerializationOptions
 
 bool MetaClass_PrimitiveBase::ReadIfPresent(IHBStream* parent, const SerializationOptions& options, void* value) const
 {
+    // A stream of this library's own documents lends the text in place: a buffer per value
+    // costs two allocations, more than the rest of reading the value. The same alternatives
+    // and kinds as FindFieldText.
+    if (auto* stream = dynamic_cast<Xml::Stream*>(parent))
+    {
+        for (const std::wstring& name : options.Alternatives())
+        {
+            const wchar_t* text;
+            if (options.GetKind() == Kind::Attribute)
+                text = stream->LendAttribute(name.c_str());
+            else if (options.GetKind() == Kind::Element)
+                text = stream->LendValue(name.c_str());
+            else
+                throw Exception(HB_WRONGKIND);
+            if (text)
+            {
+                FromString(text, value);
+                return true;
+            }
+        }
+        return false;
+    }
     Ref<IHBStreamBuffer> buffer = FindFieldText(options, parent);
     if (!buffer)
         return false;
