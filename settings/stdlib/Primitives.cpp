@@ -117,7 +117,7 @@ bool MetaClass_PrimitiveBase::ReadIfPresent(IHBStream* parent, const Serializati
     // A stream of this library's own documents lends the text in place: a buffer per value
     // costs two allocations, more than the rest of reading the value. The same alternatives
     // and kinds as FindFieldText.
-    if (auto* stream = dynamic_cast<Xml::Stream*>(parent))
+    if (Xml::Stream* stream = Xml::Stream::OwnStream(parent))
     {
         for (const std::wstring& name : options.Alternatives())
         {

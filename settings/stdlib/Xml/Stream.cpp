@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "stdlib/Exception.h"
+#include "stdlib/MetaClass.h"
 #include "stdlib/Xml/PackedText.h"
 #include "stdlib/Xml/StreamBuffer.h"
 #include "stdlib/Xml/XmlName.h"
@@ -238,6 +239,24 @@ pugi::xml_node Stream::NextChild(const wchar_t* name)
     if (first)
         m_cursors.push_back(first);
     return first;
+}
+
+Stream* Stream::OwnStream(IHBStream* stream) noexcept
+{
+    static const void* const table = []() -> const void* {
+        try
+        {
+            Ref<Stream> probe(new Stream(L"probe"));
+            return *reinterpret_cast<const void* const*>(static_cast<IHBStream*>(probe.get()));
+        }
+        catch (...)
+        {
+            return nullptr;
+        }
+    }();
+    if (!stream || !table || *reinterpret_cast<const void* const*>(stream) != table)
+        return nullptr;
+    return static_cast<Stream*>(stream);
 }
 
 const wchar_t* Stream::LendAttribute(const wchar_t* name) const

@@ -49,6 +49,11 @@ public:
     void LoadResource(HMODULE module, HRSRC resource);
     void LoadPacked(const void* data, std::size_t size);
 
+    // The stream itself when it is one of this class, else null. Safe for any implementation
+    // of the table, also one written in C without run-time type information: only the table
+    // pointer, the first word of every such object, is compared.
+    static Stream* OwnStream(IHBStream* stream) noexcept;
+
     // For the library's own readers: the text that GetAttribute or GetValue would hand out
     // (GetValue's cursor step included), lent in place until the document changes, without a
     // buffer of its own; null where GetAttribute or GetValue would give no text.
