@@ -237,7 +237,12 @@ pugi::xml_node Stream::NextChild(const wchar_t* name)
     }
     const pugi::xml_node first = m_element.child(name);
     if (first)
+    {
+        // Room for the names of a typical structure at once, rather than growing step by step.
+        if (m_cursors.capacity() == 0)
+            m_cursors.reserve(16);
         m_cursors.push_back(first);
+    }
     return first;
 }
 
