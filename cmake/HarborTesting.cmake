@@ -36,3 +36,17 @@ function(hb_add_subdirectories)
     endif()
   endforeach()
 endfunction()
+
+# hb_add_test_module(<target> SOURCES ... [LIBS ...] [OUTPUT_DIRECTORY dir]): a test module, a DLL
+# named <target>.hbm, put into bin/modules beside harbor.exe unless another folder is given.
+function(hb_add_test_module target)
+  cmake_parse_arguments(ARG "" "OUTPUT_DIRECTORY" "SOURCES;LIBS" ${ARGN})
+  set(output "${PROJECT_BINARY_DIR}/bin/modules")
+  if(ARG_OUTPUT_DIRECTORY)
+    set(output "${ARG_OUTPUT_DIRECTORY}")
+  endif()
+  # Sources may also be listed without the keyword.
+  add_library(${target} MODULE ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${target} PRIVATE hb_common harbor_sdk ${ARG_LIBS})
+  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".hbm" LIBRARY_OUTPUT_DIRECTORY "${output}")
+endfunction()

@@ -1,7 +1,11 @@
-#include <cstdio>
+#include "devices/manager.h"
+#include "process/service_process.h"
 
-int main()
+int main(int argc, char** argv, char** envp)
 {
-    std::puts("telebridge");
-    return 0;
+    auto* p = new telebridge::process({audio_devices::make_device_manager, nullptr, 8888});
+    p->pre_initialise(argc, argv, envp);
+    const int result = p->run();
+    delete p;
+    return result;
 }

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <memory>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "stdlib/Exception.h"
@@ -67,6 +70,24 @@ bool IsWithin(pugi::xml_node node, pugi::xml_node ancestor)
     return false;
 }
 
+// pugixml frees a removed element's subtree recursively; taking the subtree apart from its
+// leaves upwards first keeps that to one level, however deep the document nests.
+bool RemoveElement(pugi::xml_node parent, pugi::xml_node removed)
+{
+    for (pugi::xml_node node = removed; node != removed || node.first_child();)
+    {
+        if (const pugi::xml_node last = node.last_child())
+        {
+            node = last;
+            continue;
+        }
+        pugi::xml_node up = node.parent();
+        up.remove_child(node);
+        node = up;
+    }
+    return parent.remove_child(removed);
+}
+
 // Reading: null pointers are invalid; an empty name finds nothing.
 HBSTATUS CheckRead(const wchar_t* name, const void* out)
 {
@@ -124,19 +145,30 @@ private:
     bool m_failed = false;
 };
 
+// A file that does not fit into memory cannot be read either; the file is closed on every way out.
 std::vector<char> ReadWholeFile(const std::wstring& path)
 {
-    FILE* file = nullptr;
-    if (_wfopen_s(&file, path.c_str(), L"rb") != 0 || !file)
+    FILE* opened = nullptr;
+    if (_wfopen_s(&opened, path.c_str(), L"rb") != 0 || !opened)
         throw Exception(HB_FAIL);
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(opened, &std::fclose);
     std::vector<char> data;
     char chunk[64 * 1024];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        data.insert(data.end(), chunk, chunk + got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
+    try
+    {
+        while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+            data.insert(data.end(), chunk, chunk + got);
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw Exception(HB_FAIL);
+    }
+    catch (const std::length_error&)
+    {
+        throw Exception(HB_FAIL);
+    }
+    if (std::ferror(file.get()) != 0)
         throw Exception(HB_FAIL);
     return data;
 }
@@ -376,7 +408,7 @@ HBSTATUS __cdecl Stream::Delete()
         if (!removed || !parent)
             return HB_FAIL;
         m_document->Removing(removed);
-        if (!parent.remove_child(removed))
+        if (!RemoveElement(parent, removed))
             return HB_FAIL;
         Release();
         return HB_OK;

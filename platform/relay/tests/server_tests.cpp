@@ -1,0 +1,100 @@
+#include "librelay/client.h"
+#include "librelay/relay.h"
+
+#include <gtest/gtest.h>
+
+using namespace librelay;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct ServerTest : ::testing::Test
+{
+    void SetUp() override
+    {
+        ASSERT_TRUE(init(identity::create(L"id", L"Test", L"", L"", L"", Role::service), 0));
+        party = variable::introduce(L"Test/Party", make_value(L""), 1, 1);
+        status = variable::introduce(L"Test/Status", make_value(false), 1, 3);
+        vendor = variable::introduce(L"Test/Vendor", make_value(L"v"), 1, 2);
+        hidden = variable::introduce(L"Test/Hidden", make_value(0), 0, 1);
+        ASSERT_TRUE(c.connect(bound_port()));
+    }
+    void TearDown() override
+    {
+        for (auto n : {L"Test/Party", L"Test/Status", L"Test/Vendor", L"Test/Hidden"})
+            variable::eliminate(n);
+        term();
+    }
+    std::shared_ptr<variable> party, status, vendor, hidden;
+    client c;
+};
+
+TEST_F(ServerTest, InitTwiceIsRefused)
+{
+    EXPECT_FALSE(init(identity::create(L"id", L"Test", L"", L"", L"", Role::service), 0));
+    EXPECT_NE(bound_port(), 0);
+}
+
+TEST_F(ServerTest, SecondServerOnTheSamePortFailsAndTermStops)
+{
+    const auto port = bound_port();
+    term();
+    EXPECT_FALSE(term());
+    ASSERT_TRUE(init(identity::create(L"id", L"Test", L"", L"", L"", Role::service), port));
+    EXPECT_EQ(bound_port(), port);
+}
+
+TEST_F(ServerTest, GetSetAndWatch)
+{
+    EXPECT_EQ(c.request("GET Test/Vendor"), "VALUE Test/Vendor text v");
+    EXPECT_EQ(c.request("WATCH Test/Party"), "OK");
+    EXPECT_EQ(c.request("SET Test/Party text bob smith"), "OK");
+    EXPECT_EQ(*text_of(party->get_value()), L"bob smith");
+    EXPECT_EQ(c.next_notice(5s), "CHANGED Test/Party text bob smith");
+    // Other kinds may be written; the owner decides what they mean.
+    EXPECT_EQ(c.request("SET Test/Party i32 7"), "OK");
+    EXPECT_EQ(c.next_notice(5s), "CHANGED Test/Party i32 7");
+    status->set_value(make_value(true));
+    EXPECT_EQ(c.request("GET Test/Status"), "VALUE Test/Status bool true");
+    variable::eliminate(L"Test/Party");
+    EXPECT_EQ(c.next_notice(5s), "GONE Test/Party");
+}
+
+TEST_F(ServerTest, BadRequestsAreAnsweredWithAnErrorAndChangeNothing)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"FROB Test/Party", "ERR unknown verb"},
+        {"get Test/Party", "ERR unknown verb"},
+        {"", "ERR unknown verb"},
+        {"GET", "ERR missing name"},
+        {"GET Test/Nothing", "ERR unknown variable"},
+        {"GET Test/Hidden", "ERR unknown variable"},
+        {"SET Test/Hidden i32 1", "ERR unknown variable"},
+        {"SET Test/Party", "ERR missing kind"},
+        {"SET Test/Party float 1", "ERR bad value"},
+        {"SET Test/Party bool maybe", "ERR bad value"},
+        {"SET Test/Party text bad\\q", "ERR bad value"},
+        {"SET Test/Status bool true", "ERR read-only variable"},
+        {"SET Test/Vendor text x", "ERR read-only variable"},
+        {"SET Test/Party text " + std::string(5000, 'a'), "ERR line too long"},
+    };
+    for (const auto& [line, reply] : cases)
+        EXPECT_EQ(c.request(line), reply) << line;
+    // The session goes on after an over-long line.
+    EXPECT_EQ(c.request("GET Test/Party"), "VALUE Test/Party text ");
+    EXPECT_EQ(*status->get_value(), value_variant(false));
+    EXPECT_EQ(*vendor->get_value(), value_variant(std::wstring(L"v")));
+    EXPECT_EQ(*hidden->get_value(), value_variant(0));
+}
+
+TEST(Peers, AddPeerRecordsDottedQuadAddressesOnly)
+{
+    EXPECT_TRUE(add_peer("127.0.0.1", 8888));
+    EXPECT_FALSE(add_peer("localhost", 8888));
+    EXPECT_FALSE(add_peer("127.0.0.1", 0));
+    ASSERT_EQ(peers().size(), 1u);
+    EXPECT_EQ(peers()[0].address, "127.0.0.1");
+    EXPECT_EQ(peers()[0].port, 8888);
+}
+
+}  // namespace

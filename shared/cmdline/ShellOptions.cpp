@@ -1,0 +1,26 @@
+#include "cmdline/ShellOptions.h"
+
+#include <windows.h>
+
+namespace Shared::Utils
+{
+const wchar_t kGlobalOptionSpecification[] = L"s-service.-user:-password:h-help.l-layout:p.-no-splash.";
+const wchar_t kServiceVerbSpecification[] = L"i-install.u-uninstall.-start.-stop.-silent.-force.-wait.-timeout:";
+
+const ArgumentList& GlobalOptions()
+{
+    static const ArgumentList options(GetCommandLineW(), kGlobalOptionSpecification, true);
+    return options;
+}
+
+ArgumentList ParseServiceVerbs(const wchar_t* commandLine)
+{
+    return ArgumentList(commandLine, kServiceVerbSpecification, false);
+}
+
+namespace
+{
+// Builds the list during static initialisation even when no static object asks for it first.
+[[maybe_unused]] const ArgumentList& g_builtEarly = GlobalOptions();
+} // namespace
+} // namespace Shared::Utils

@@ -1,0 +1,2 @@
+/* A library that carries resources only. */
+int fileversion_sample_marker;

@@ -1,0 +1,141 @@
+#include "bus/MessageHooks.h"
+
+#include "bus/Locks.h"
+
+#include <algorithm>
+
+namespace Harbor_Base
+{
+MessageHookRegistry& MessageHookRegistry::Instance()
+{
+    // A static object: at exit its destructor removes the Windows hooks still installed.
+    static MessageHookRegistry registry;
+    return registry;
+}
+
+MessageHookRegistry::~MessageHookRegistry()
+{
+    ExclusiveLock lock(m_lock);
+    Unhook();
+}
+
+HBSTATUS MessageHookRegistry::Add(IHBMessageHook* hook)
+{
+    if (!hook)
+        return HB_INVALID;
+    ExclusiveLock lock(m_lock);
+    if (!m_hooks.insert(hook).second)
+        return HB_EXISTS;
+    const DWORD thread = GetCurrentThreadId();
+    if (!m_callWindowHook)
+        m_callWindowHook = SetWindowsHookExW(WH_CALLWNDPROC, &CallWindowProc, nullptr, thread);
+    if (!m_getMessageHook)
+        m_getMessageHook = SetWindowsHookExW(WH_GETMESSAGE, &GetMessageProc, nullptr, thread);
+    return HB_OK;
+}
+
+HBSTATUS MessageHookRegistry::Remove(IHBMessageHook* hook)
+{
+    AcquireSRWLockExclusive(&m_lock);
+    if (m_hooks.erase(hook) == 0)
+    {
+        ReleaseSRWLockExclusive(&m_lock);
+        return HB_NOTFOUND;
+    }
+    if (m_hooks.empty())
+        Unhook();
+    // A walk on another thread may be inside this hook right now: its owner may free the hook
+    // once we return. A walk on this thread is inside it only when the hook removes itself.
+    for (unsigned round = 0; CalledElsewhere(hook); ++round)
+    {
+        ReleaseSRWLockExclusive(&m_lock);
+        Sleep(round < 64 ? 0 : 1);
+        AcquireSRWLockExclusive(&m_lock);
+    }
+    ReleaseSRWLockExclusive(&m_lock);
+    return HB_OK;
+}
+
+bool MessageHookRegistry::HooksInstalled() const noexcept
+{
+    SharedLock lock(m_lock);
+    return m_callWindowHook && m_getMessageHook;
+}
+
+bool MessageHookRegistry::CalledElsewhere(IHBMessageHook* hook) const noexcept
+{
+    const DWORD self = GetCurrentThreadId();
+    return std::any_of(m_walks.begin(), m_walks.end(),
+                       [&](const Walk* walk) { return walk->calling == hook && walk->thread != self; });
+}
+
+void MessageHookRegistry::Unhook() noexcept
+{
+    if (m_callWindowHook && UnhookWindowsHookEx(m_callWindowHook))
+        m_callWindowHook = nullptr;
+    if (m_getMessageHook && UnhookWindowsHookEx(m_getMessageHook))
+        m_getMessageHook = nullptr;
+}
+
+void MessageHookRegistry::Dispatch(const MSG& message) noexcept
+{
+    Walk walk{GetCurrentThreadId(), nullptr};
+    IHBMessageHook* last = nullptr;
+    AcquireSRWLockExclusive(&m_lock);
+    try
+    {
+        m_walks.push_back(&walk);
+    }
+    catch (...)
+    {
+        ReleaseSRWLockExclusive(&m_lock);
+        return;
+    }
+    for (;;)
+    {
+        // The position is found again after every call: hooks may come and go meanwhile.
+        auto next = last ? m_hooks.upper_bound(last) : m_hooks.begin();
+        if (next == m_hooks.end())
+            break;
+        last = walk.calling = *next;
+        ReleaseSRWLockExclusive(&m_lock);
+        try
+        {
+            last->OnMessage(&message);
+        }
+        catch (...)
+        {
+        }
+        AcquireSRWLockExclusive(&m_lock);
+        walk.calling = nullptr;
+    }
+    m_walks.erase(std::find(m_walks.begin(), m_walks.end(), &walk));
+    ReleaseSRWLockExclusive(&m_lock);
+}
+
+LRESULT CALLBACK MessageHookRegistry::GetMessageProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code >= 0 && wParam == PM_REMOVE && lParam)
+        Instance().Dispatch(*reinterpret_cast<const MSG*>(lParam));
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK MessageHookRegistry::CallWindowProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code >= 0 && lParam)
+    {
+        const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        const DWORD position = GetMessagePos();
+        MSG message{};
+        message.hwnd = sent->hwnd;
+        message.message = sent->message;
+        message.wParam = sent->wParam;
+        message.lParam = sent->lParam;
+        message.time = static_cast<DWORD>(GetMessageTime());
+        message.pt.x = static_cast<short>(LOWORD(position));
+        message.pt.y = static_cast<short>(HIWORD(position));
+        Instance().Dispatch(message);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+} // namespace Harbor_Base
