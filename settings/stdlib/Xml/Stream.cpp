@@ -1,6 +1,7 @@
 #include "stdlib/Xml/Stream.h"
 
 #include <cstdio>
+#include <cwchar>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "stdlib/Exception.h"
+#include "stdlib/MetaClass.h"
 #include "stdlib/Xml/PackedText.h"
 #include "stdlib/Xml/StreamBuffer.h"
 #include "stdlib/Xml/XmlName.h"
@@ -234,17 +236,80 @@ void Stream::ForgetRemoved(pugi::xml_node removed, pugi::xml_node parent)
     if (m_element != parent)
         return;
     // A cursor on the removed element steps back, so the next read gets the element after it.
-    for (auto& [name, cursor] : m_cursors)
-        if (cursor == removed)
-            cursor = removed.previous_sibling(name.c_str());
+    for (auto cursor = m_cursors.begin(); cursor != m_cursors.end();)
+    {
+        if (*cursor != removed)
+        {
+            ++cursor;
+            continue;
+        }
+        if (const pugi::xml_node previous = removed.previous_sibling(removed.name()))
+        {
+            *cursor = previous;
+            ++cursor;
+        }
+        else
+            cursor = m_cursors.erase(cursor);
+    }
 }
 
 pugi::xml_node Stream::NextChild(const wchar_t* name)
 {
     CriticalSectionGuard guard(m_lock);
-    pugi::xml_node& cursor = m_cursors[name];
-    cursor = cursor ? cursor.next_sibling(name) : m_element.child(name);
-    return cursor;
+    for (auto cursor = m_cursors.begin(); cursor != m_cursors.end(); ++cursor)
+    {
+        if (std::wcscmp(cursor->name(), name) != 0)
+            continue;
+        const pugi::xml_node next = cursor->next_sibling(name);
+        if (next)
+            *cursor = next;
+        else
+            m_cursors.erase(cursor); // past the last: the next read starts again
+        return next;
+    }
+    const pugi::xml_node first = m_element.child(name);
+    if (first)
+    {
+        // Room for the names of a typical structure at once, rather than growing step by step.
+        if (m_cursors.capacity() == 0)
+            m_cursors.reserve(16);
+        m_cursors.push_back(first);
+    }
+    return first;
+}
+
+Stream* Stream::OwnStream(IHBStream* stream) noexcept
+{
+    static const void* const table = []() -> const void* {
+        try
+        {
+            Ref<Stream> probe(new Stream(L"probe"));
+            return *reinterpret_cast<const void* const*>(static_cast<IHBStream*>(probe.get()));
+        }
+        catch (...)
+        {
+            return nullptr;
+        }
+    }();
+    if (!stream || !table || *reinterpret_cast<const void* const*>(stream) != table)
+        return nullptr;
+    return static_cast<Stream*>(stream);
+}
+
+const wchar_t* Stream::LendAttribute(const wchar_t* name) const
+{
+    if (!name || !*name)
+        return nullptr;
+    const pugi::xml_attribute attribute = m_element.attribute(name);
+    return attribute ? attribute.value() : nullptr;
+}
+
+const wchar_t* Stream::LendValue(const wchar_t* name)
+{
+    if (!name || !*name)
+        return nullptr;
+    const pugi::xml_node child = NextChild(name);
+    return child ? child.child_value() : nullptr;
 }
 
 HBSTATUS __cdecl Stream::GetAttribute(const wchar_t* name, IHBStreamBuffer** value)
