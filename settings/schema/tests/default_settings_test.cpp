@@ -48,6 +48,20 @@ TEST_F(EmbeddedDefault, RootAndServiceValues)
     EXPECT_TRUE(m_settings.ServiceParams.displayName.empty());
 }
 
+BOOL CALLBACK CollectLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR found)
+{
+    reinterpret_cast<std::vector<LANGID>*>(found)->push_back(language);
+    return TRUE;
+}
+
+TEST_F(EmbeddedDefault, ResourceIsLanguageNeutralOnly)
+{
+    std::vector<LANGID> languages;
+    EnumResourceLanguagesW(m_program, L"Settings", MAKEINTRESOURCEW(1), CollectLanguage,
+                           reinterpret_cast<LONG_PTR>(&languages));
+    EXPECT_EQ(languages, std::vector<LANGID>{MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL)});
+}
+
 TEST_F(EmbeddedDefault, WindowAndStatusBar)
 {
     const HB_GUISettings& gui = m_settings.GUIParams;

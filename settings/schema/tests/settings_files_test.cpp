@@ -28,11 +28,15 @@ struct Document
     std::string splashes = "<SplashScreens />";
     std::string layouts = "<Layouts />";
     std::string strings = "<Strings />";
+    bool gui = true;
 
     std::string Text() const
     {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Application>" + service + "<GUIParams" + guiAttributes +
-               ">" + guiValues + statusBar + theme + splashes + layouts + "</GUIParams>" + strings + "</Application>";
+        const std::string guiElement =
+            gui ? "<GUIParams" + guiAttributes + ">" + guiValues + statusBar + theme + splashes + layouts + "</GUIParams>"
+                : "";
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Application>" + service + guiElement + strings +
+               "</Application>";
     }
 };
 
@@ -109,9 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Document& d) { d.service = "<ServiceParams displayName=\"x\" />"; }, HB_NOTFOUND},
         DocumentCase{"ServiceParams without displayName", [](Document& d) { d.service = "<ServiceParams name=\"x\" />"; },
                     HB_NOTFOUND},
+        DocumentCase{"no GUIParams", [](Document& d) { d.gui = false; }, HB_NOTFOUND},
         DocumentCase{"GUIParams without StatusBar", [](Document& d) { d.statusBar.clear(); }, HB_NOTFOUND},
         DocumentCase{"GUIParams without ThemeOptions", [](Document& d) { d.theme.clear(); }, HB_NOTFOUND},
         DocumentCase{"GUIParams without SplashScreens", [](Document& d) { d.splashes.clear(); }, HB_NOTFOUND},
+        DocumentCase{"GUIParams without Layouts", [](Document& d) { d.layouts.clear(); }, HB_NOTFOUND},
         DocumentCase{"no Strings", [](Document& d) { d.strings.clear(); }, HB_NOTFOUND},
         DocumentCase{"a pane type that is no name",
                     [](Document& d) { d.statusBar = "<StatusBar><Pane type=\"Clock\" /></StatusBar>"; }, HB_BADTEXT},
