@@ -15,6 +15,19 @@ COLORREF BrushColour(HBRUSH brush)
     return description.lbColor;
 }
 
+int IconWidth(HICON icon)
+{
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info))
+        return 0;
+    BITMAP mask{};
+    GetObjectW(info.hbmMask, sizeof mask, &mask);
+    DeleteObject(info.hbmMask);
+    if (info.hbmColor)
+        DeleteObject(info.hbmColor);
+    return mask.bmWidth;
+}
+
 TEST(WindowClass, ConstructionLoadsTheSystemHandles)
 {
     const HB_WindowClassSettings windowClass;
@@ -56,6 +69,8 @@ TEST_P(PreparedWindowClass, HandlesFollowTheStoredValues)
     }
     EXPECT_EQ(windowClass.Icon.shared, !GetParam().programIcon) << GetParam().what;
     EXPECT_NE(windowClass.Icon.largeIcon, nullptr) << GetParam().what;
+    EXPECT_EQ(IconWidth(windowClass.Icon.smallIcon), GetSystemMetrics(SM_CXSMICON)) << GetParam().what;
+    EXPECT_EQ(IconWidth(windowClass.Icon.largeIcon), GetSystemMetrics(SM_CXICON)) << GetParam().what;
     EXPECT_NE(windowClass.Cursor.cursor, nullptr) << GetParam().what;
 }
 
