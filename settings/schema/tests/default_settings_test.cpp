@@ -101,6 +101,16 @@ TEST_F(EmbeddedDefault, ThemeOptions)
     EXPECT_EQ(panes.FloatingFramesOpacity, 200);
 }
 
+// The default names only the boxes' places, heights and Tahoma: every other value of a text box
+// is its layout default.
+void ExpectOnlyPlaceAndHeight(const HB_TextBox& box, const char* what)
+{
+    Harbor::StdLib::Font expected;
+    expected.font.lfHeight = box.Font.font.lfHeight;
+    EXPECT_TRUE(MetaClass_Struct<Harbor::StdLib::Font>::Instance().Equal(box.Font, expected)) << what;
+    EXPECT_EQ(box.align, TextBoxAlign::Left) << what;
+}
+
 TEST_F(EmbeddedDefault, SplashScreens)
 {
     const std::vector<HB_SplashSettings>& splashes = m_settings.GUIParams.SplashScreens;
@@ -119,6 +129,10 @@ TEST_F(EmbeddedDefault, SplashScreens)
         EXPECT_EQ(splash.labels[0].id, L"System.Product.Name");
         EXPECT_EQ(splash.labels[1].id, L"System.Product.VersionString");
         EXPECT_STREQ(splash.labels[1].Font.font.lfFaceName, L"Tahoma");
+        ExpectOnlyPlaceAndHeight(splash.StageBox, "stage box");
+        ExpectOnlyPlaceAndHeight(splash.ActionBox, "action box");
+        for (const HB_Label& label : splash.labels)
+            ExpectOnlyPlaceAndHeight(label, "label");
     }
 }
 
