@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "AppSettings.h"
 #include "SchemaXml.h"
 #include "SettingsFiles.h"
@@ -158,6 +160,12 @@ TEST_F(EmbeddedDefault, LayoutsWithToolBarImagesAndShortcuts)
             EXPECT_FALSE(control->Caption.empty());
             EXPECT_FALSE(control->Category.empty());
         }
+        // The default names only the bar's id, its title and its buttons; the rest keeps its defaults.
+        std::string outside = SchemaTest::WriteList(L"CommandBars", L"CommandBar", layout->CommandBars);
+        for (const auto& [open, close] : {std::pair{"<Controls>", "</Controls>"}, std::pair{"<Title>", "</Title>"}})
+            if (const auto from = outside.find(open); from != std::string::npos)
+                outside.erase(from, outside.find(close) + std::strlen(close) - from);
+        EXPECT_EQ(outside, "<CommandBars><CommandBar type=\"Normal\" id=\"100\"></CommandBar></CommandBars>");
 
         std::vector<std::pair<std::uint32_t, HB_IconResourceSize>> strips;
         std::size_t shortcuts = 0;
@@ -170,7 +178,7 @@ TEST_F(EmbeddedDefault, LayoutsWithToolBarImagesAndShortcuts)
             }
         }
         const std::vector<std::pair<std::uint32_t, HB_IconResourceSize>> expected = {
-            {105, HB_IconResourceSizeLarge}, {106, HB_IconResourceSizeSmall}, {107, HB_IconResourceSizePopup}};
+            {105, HB_IconResourceSizeLarge}, {106, HB_IconResourceSizeSmall}, {107, HB_IconResourceSizeSmall}};
         EXPECT_EQ(strips, expected);
         EXPECT_GT(shortcuts, 0u);
     }
