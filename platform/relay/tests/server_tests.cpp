@@ -60,6 +60,21 @@ TEST_F(ServerTest, GetSetAndWatch)
     EXPECT_EQ(c.next_notice(5s), "GONE Test/Party");
 }
 
+// A watch outlives the variable; a private one of the same name must stay unseen.
+TEST_F(ServerTest, WatchShowsNothingOfAPrivateVariableOfTheSameName)
+{
+    EXPECT_EQ(c.request("WATCH Test/Party"), "OK");
+    variable::eliminate(L"Test/Party");
+    EXPECT_EQ(c.next_notice(5s), "GONE Test/Party");
+    party = variable::introduce(L"Test/Party", make_value(L"secret"), 0, 1);
+    ASSERT_TRUE(party);
+    party->set_value(make_value(L"more secret"));
+    variable::eliminate(L"Test/Party");
+    drain_signals();
+    EXPECT_EQ(c.request("GET Test/Party"), "ERR unknown variable");
+    EXPECT_EQ(c.next_notice(200ms), std::nullopt);
+}
+
 TEST_F(ServerTest, BadRequestsAreAnsweredWithAnErrorAndChangeNothing)
 {
     const std::pair<std::string, std::string> cases[] = {
