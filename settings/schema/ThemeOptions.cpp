@@ -28,12 +28,13 @@ public:
     {
         try
         {
-            Field::Read(stream, object);
+            if (Type().ReadIfPresent(stream, *this, &Member(object)))
+                return;
         }
         catch (const Harbor::StdLib::Exception&)
         {
-            Member(object) = false;
         }
+        Member(object) = false;
     }
 
     void Write(IHBStream* stream, const void* object) const override

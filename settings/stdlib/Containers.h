@@ -32,7 +32,8 @@ const Descriptor& DescriptorForItemName(const std::wstring& itemName)
     return *descriptor;
 }
 
-// Runs the item reads until the first failure; 3 ends the container normally.
+// Runs the item reads until no item is left (readOne answers false) or the first failure;
+// 3 ends the container normally.
 template <class ReadOne>
 void ReadItems(IHBStream* parent, const SerializationOptions& options, ReadOne&& readOne)
 {
@@ -41,7 +42,8 @@ void ReadItems(IHBStream* parent, const SerializationOptions& options, ReadOne&&
     {
         try
         {
-            readOne(element.get());
+            if (!readOne(element.get()))
+                return;
         }
         catch (const Exception& e)
         {
@@ -71,7 +73,8 @@ public:
         const MetaClass& itemType = DescriptorOf<Item>();
         Detail::ReadItems(parent, options, [&](IHBStream* element) {
             Item item{};
-            itemType.Read(element, m_item, &item);
+            if (!itemType.ReadIfPresent(element, m_item, &item))
+                return false;
             try
             {
                 container.push_back(std::move(item));
@@ -82,6 +85,7 @@ public:
                     delete item;
                 throw;
             }
+            return true;
         });
     }
 
@@ -136,9 +140,11 @@ public:
         M& map = *static_cast<M*>(value);
         Detail::ReadItems(parent, options, [&](IHBStream* element) {
             Pair pair{};
-            MetaClass_Struct<Pair>::Instance().Read(element, m_item, &pair);
+            if (!MetaClass_Struct<Pair>::Instance().ReadIfPresent(element, m_item, &pair))
+                return false;
             if (!map.emplace(std::move(pair)).second)
                 throw Exception(HB_BADTEXT);
+            return true;
         });
     }
 

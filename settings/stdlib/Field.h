@@ -49,12 +49,13 @@ public:
     {
         try
         {
-            Field<T, M>::Read(stream, object);
+            if (this->Type().ReadIfPresent(stream, *this, &this->Member(object)))
+                return;
         }
         catch (const Exception&)
         {
-            AssignValue(this->Member(object), Default());
         }
+        AssignValue(this->Member(object), Default());
     }
 
     // A member equal to its default is left out.

@@ -6,7 +6,7 @@ namespace Harbor::StdLib
 {
 namespace
 {
-int ScreenPixelsPerInch()
+int MeasureScreenPixelsPerInch()
 {
     const HWND desktop = GetDesktopWindow();
     const HDC dc = GetDC(desktop);
@@ -14,6 +14,14 @@ int ScreenPixelsPerInch()
         return 96;
     const int pixels = GetDeviceCaps(dc, LOGPIXELSY);
     ReleaseDC(desktop, dc);
+    return pixels;
+}
+
+// The screen's resolution does not change for the process, while taking the desktop's device
+// context costs far more than the rest of making a font: every new text box makes one.
+int ScreenPixelsPerInch()
+{
+    static const int pixels = MeasureScreenPixelsPerInch();
     return pixels;
 }
 } // namespace

@@ -45,7 +45,7 @@ Ref<IHBStream> ParentItself(const SerializationOptions& options, IHBStream* pare
 }
 } // namespace
 
-Ref<IHBStream> OpenFieldChild(const SerializationOptions& options, IHBStream* parent)
+Ref<IHBStream> FindFieldChild(const SerializationOptions& options, IHBStream* parent)
 {
     if (Ref<IHBStream> itself = ParentItself(options, parent))
         return itself;
@@ -53,7 +53,15 @@ Ref<IHBStream> OpenFieldChild(const SerializationOptions& options, IHBStream* pa
     for (const std::wstring& name : options.Alternatives())
         if (parent->OpenChild(name.c_str(), child.out()) == HB_OK)
             return child;
-    throw Exception(HB_NOTFOUND);
+    return Ref<IHBStream>();
+}
+
+Ref<IHBStream> OpenFieldChild(const SerializationOptions& options, IHBStream* parent)
+{
+    Ref<IHBStream> child = FindFieldChild(options, parent);
+    if (!child)
+        throw Exception(HB_NOTFOUND);
+    return child;
 }
 
 Ref<IHBStream> CreateFieldChild(const SerializationOptions& options, IHBStream* parent)
@@ -66,6 +74,14 @@ Ref<IHBStream> CreateFieldChild(const SerializationOptions& options, IHBStream* 
 }
 
 Ref<IHBStreamBuffer> ReadFieldText(const SerializationOptions& options, IHBStream* parent)
+{
+    Ref<IHBStreamBuffer> text = FindFieldText(options, parent);
+    if (!text)
+        throw Exception(HB_NOTFOUND);
+    return text;
+}
+
+Ref<IHBStreamBuffer> FindFieldText(const SerializationOptions& options, IHBStream* parent)
 {
     if (!parent)
         throw Exception(HB_INVALID);
@@ -82,7 +98,7 @@ Ref<IHBStreamBuffer> ReadFieldText(const SerializationOptions& options, IHBStrea
         if (status == HB_OK)
             return text;
     }
-    throw Exception(HB_NOTFOUND);
+    return Ref<IHBStreamBuffer>();
 }
 
 void WriteFieldText(const SerializationOptions& options, IHBStream* parent, const std::wstring& text)

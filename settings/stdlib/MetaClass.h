@@ -17,6 +17,25 @@ public:
     virtual void Read(IHBStream* parent, const SerializationOptions& options, void* value) const = 0;
     virtual void Write(IHBStream* parent, const SerializationOptions& options, const void* value) const = 0;
 
+    // As Read, but a value whose attribute or element is absent answers false instead of
+    // throwing 3 (the value is then untouched); every other failure is thrown as by Read.
+    // Defaults and list ends are the common case of a settings file, and a thrown exception
+    // costs far more than reading a value.
+    virtual bool ReadIfPresent(IHBStream* parent, const SerializationOptions& options, void* value) const
+    {
+        try
+        {
+            Read(parent, options, value);
+            return true;
+        }
+        catch (const Exception& e)
+        {
+            if (e.Code() == HB_NOTFOUND)
+                return false;
+            throw;
+        }
+    }
+
 protected:
     MetaClass() = default;
     ~MetaClass() = default;
@@ -71,10 +90,14 @@ private:
 // The element a value is read from: the named child (first alternative present) or, for an
 // empty name, the parent itself. Throws 15 for kind attribute, 3 when absent.
 Ref<IHBStream> OpenFieldChild(const SerializationOptions& options, IHBStream* parent);
+// The same, but absent gives an empty reference.
+Ref<IHBStream> FindFieldChild(const SerializationOptions& options, IHBStream* parent);
 // The element a value is written into: a new child of the first alternative, or the parent.
 Ref<IHBStream> CreateFieldChild(const SerializationOptions& options, IHBStream* parent);
 // The text of the attribute or child element; 3 when absent, 15 for another kind.
 Ref<IHBStreamBuffer> ReadFieldText(const SerializationOptions& options, IHBStream* parent);
+// The same, but absent gives an empty reference.
+Ref<IHBStreamBuffer> FindFieldText(const SerializationOptions& options, IHBStream* parent);
 void WriteFieldText(const SerializationOptions& options, IHBStream* parent, const std::wstring& text);
 
 // Throws the status when it is not 0.

@@ -32,6 +32,14 @@ protected:
         Ref<IHBStream> element = OpenFieldChild(options, parent);
         FieldLayout().ReadFields(element.get(), object);
     }
+    bool ReadStructIfPresent(IHBStream* parent, const SerializationOptions& options, void* object) const
+    {
+        Ref<IHBStream> element = FindFieldChild(options, parent);
+        if (!element)
+            return false;
+        FieldLayout().ReadFields(element.get(), object);
+        return true;
+    }
     // The element is created even when every field is left out.
     void WriteStruct(IHBStream* parent, const SerializationOptions& options, const void* object) const
     {
@@ -64,6 +72,10 @@ public:
     void Read(IHBStream* parent, const SerializationOptions& options, void* value) const override
     {
         ReadStruct(parent, options, Adjust(value));
+    }
+    bool ReadIfPresent(IHBStream* parent, const SerializationOptions& options, void* value) const override
+    {
+        return ReadStructIfPresent(parent, options, Adjust(value));
     }
     void Write(IHBStream* parent, const SerializationOptions& options, const void* value) const override
     {

@@ -19,12 +19,19 @@ public:
     // Replaces what the pointer held; on failure the new object is freed and the pointer is null.
     void Read(IHBStream* parent, const SerializationOptions& options, void* value) const override
     {
+        if (!ReadIfPresent(parent, options, value))
+            throw Exception(HB_NOTFOUND);
+    }
+    bool ReadIfPresent(IHBStream* parent, const SerializationOptions& options, void* value) const override
+    {
         Ptr& pointer = *static_cast<Ptr*>(value);
         delete pointer;
         pointer = nullptr;
         auto object = std::make_unique<T>();
-        MetaClass_Struct<T>::Instance().Read(parent, options, object.get());
+        if (!MetaClass_Struct<T>::Instance().ReadIfPresent(parent, options, object.get()))
+            return false;
         pointer = object.release();
+        return true;
     }
 
     // A null pointer cannot be written: 8.

@@ -23,16 +23,24 @@ public:
     // Replaces what the pointer held; on failure the new object is freed and the pointer is null.
     void Read(IHBStream* parent, const SerializationOptions& options, void* value) const override
     {
+        if (!ReadIfPresent(parent, options, value))
+            throw Exception(HB_NOTFOUND);
+    }
+    bool ReadIfPresent(IHBStream* parent, const SerializationOptions& options, void* value) const override
+    {
         Ptr& pointer = *static_cast<Ptr*>(value);
         delete pointer;
         pointer = nullptr;
-        Ref<IHBStream> item = OpenFieldChild(options, parent);
+        Ref<IHBStream> item = FindFieldChild(options, parent);
+        if (!item)
+            return false;
         S selector{};
         MetaClass_Struct<S>::Instance().Read(item.get(), Here(), &selector);
         std::unique_ptr<T> object(FactoryInstance<F>().Create(static_cast<std::int32_t>(selector.type)));
         HBConfigParam param{HB_CONFIG_READ, item.get()};
         Check(object->Serialize(&param));
         pointer = object.release();
+        return true;
     }
 
     // "type" first, then every level of the object; a null pointer cannot be written: 8.

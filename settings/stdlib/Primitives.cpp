@@ -1,5 +1,7 @@
 #include "stdlib/Primitives.h"
 
+#include "stdlib/Xml/Stream.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -106,10 +108,41 @@ std::wstring AsciiLower(const wchar_t* text)
 
 void MetaClass_PrimitiveBase::Read(IHBStream* parent, const SerializationOptions& options, void* value) const
 {
-    Ref<IHBStreamBuffer> buffer = ReadFieldText(options, parent);
+    if (!ReadIfPresent(parent, options, value))
+        throw Exception(HB_NOTFOUND);
+}
+
+bool MetaClass_PrimitiveBase::ReadIfPresent(IHBStream* parent, const SerializationOptions& options, void* value) const
+{
+    // A stream of this library's own documents lends the text in place: a buffer per value
+    // costs two allocations, more than the rest of reading the value. The same alternatives
+    // and kinds as FindFieldText.
+    if (Xml::Stream* stream = Xml::Stream::OwnStream(parent))
+    {
+        for (const std::wstring& name : options.Alternatives())
+        {
+            const wchar_t* text;
+            if (options.GetKind() == Kind::Attribute)
+                text = stream->LendAttribute(name.c_str());
+            else if (options.GetKind() == Kind::Element)
+                text = stream->LendValue(name.c_str());
+            else
+                throw Exception(HB_WRONGKIND);
+            if (text)
+            {
+                FromString(text, value);
+                return true;
+            }
+        }
+        return false;
+    }
+    Ref<IHBStreamBuffer> buffer = FindFieldText(options, parent);
+    if (!buffer)
+        return false;
     const wchar_t* text = nullptr;
     Check(buffer->GetBuffer(&text, nullptr));
     FromString(text ? text : L"", value);
+    return true;
 }
 
 void MetaClass_PrimitiveBase::Write(IHBStream* parent, const SerializationOptions& options, const void* value) const

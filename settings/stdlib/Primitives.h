@@ -16,6 +16,7 @@ class MetaClass_PrimitiveBase : public MetaClass
 {
 public:
     void Read(IHBStream* parent, const SerializationOptions& options, void* value) const override;
+    bool ReadIfPresent(IHBStream* parent, const SerializationOptions& options, void* value) const override;
     void Write(IHBStream* parent, const SerializationOptions& options, const void* value) const override;
 
     virtual void FromString(const wchar_t* text, void* value) const = 0;

@@ -13,6 +13,8 @@ Thread::~Thread()
 
 bool Thread::Start(bool autoDelete) noexcept
 {
+    if (m_handle)
+        return false; // started once already
     m_stopRequest.store(0, std::memory_order_relaxed);
     m_autoDelete.store(autoDelete ? 1 : 0, std::memory_order_relaxed);
     // Created suspended so that the handle and id are stored before the body can run, and so

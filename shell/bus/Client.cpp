@@ -1,6 +1,7 @@
 #include "bus/Client.h"
 
 #include "bus/Framework.h"
+#include "bus/ServiceRegistry.h"
 
 #include "stdlib/Exception.h"
 
@@ -78,18 +79,10 @@ HBSTATUS FireApplicationThemeChanged(void* argument) noexcept
 
 HBSTATUS CallServiceByName(const wchar_t* name, void* argument) noexcept
 {
-    try
-    {
-        ObjectPtr<IHBService> service;
-        ConnectService(service, name);
-        if (!service)
-            return HB_NOHANDLER;
-        return service->Call(argument, nullptr);
-    }
-    catch (const Harbor::StdLib::Exception& e)
-    {
-        return static_cast<HBSTATUS>(e.Code());
-    }
+    // The same answers as connecting to the service and calling it, without the reference.
+    if (!name)
+        return HB_INVALID;
+    return ServiceRegistry::Instance().CallByName(name, argument);
 }
 
 HBSTATUS CallServiceNoArg(const wchar_t* name) noexcept

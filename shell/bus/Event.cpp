@@ -106,10 +106,11 @@ void HB_Event::FireNow(void* argument) noexcept
         return;
     AppFrame::ModuleStateScope shell(AppFrame::AppModuleState());
     HandlerRegistry& registry = HandlerRegistry::Instance();
+    const unsigned shard = HandlerEntry::ShardOfThisThread();
     for (const Subscriber& subscriber : *snapshot)
     {
         if (subscriber.entry)
-            subscriber.entry->Call(subscriber.address.procId, argument);
+            subscriber.entry->Call(subscriber.address.procId, argument, shard);
         else
             registry.Call(subscriber.address, argument);
     }

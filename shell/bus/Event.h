@@ -2,6 +2,7 @@
 // Events: a set of subscriber addresses fired on the calling thread or on the worker thread.
 #include "bus/DynObjectEx.h"
 #include "bus/HandlerEntry.h"
+#include "bus/Locks.h"
 
 #include <harbor/HBEvents.h>
 
@@ -46,7 +47,7 @@ private:
 
     const std::wstring m_name;
     const bool m_named;
-    SRWLOCK m_lock = SRWLOCK_INIT;
+    ReadWriteLock m_lock;
     std::vector<HB_HANDLER_INFO> m_subscribers; // sorted by procedure, then handler
     std::shared_ptr<const Snapshot> m_snapshot;
     HB_HANDLER_INFO m_ownAddress{0, 0};

@@ -1,5 +1,7 @@
 #pragma once
 // The process's named events by name.
+#include "bus/Locks.h"
+
 #include <map>
 #include <string>
 #include <string_view>
@@ -22,7 +24,7 @@ public:
     void Remove(const HB_Event* event) noexcept;
 
 private:
-    SRWLOCK m_lock = SRWLOCK_INIT;
+    ReadWriteLock m_lock;
     std::map<std::wstring, HB_Event*, std::less<>> m_events;
 };
 } // namespace Harbor_Base

@@ -12,8 +12,6 @@
 #include "appframe/ModuleState.h"
 #include "stdlib/Exception.h"
 
-#include <new>
-
 namespace Harbor_Base
 {
 namespace
@@ -57,13 +55,14 @@ HBSTATUS ObjectCall(IHBDynamicObject* object, void* argument)
     return table[2](object, argument, 0);
 }
 
-// Every operation runs in the shell's module state, and no exception leaves it.
+// No exception leaves an operation. Those that run code which may make windows or load resources
+// (procedures, window procedures while a wait pumps) switch to the shell's module state; for the
+// pure registry operations the switch would change nothing.
 template <class Body>
 HBSTATUS Guarded(Body&& body) noexcept
 {
     try
     {
-        AppFrame::ModuleStateScope shell(AppFrame::AppModuleState());
         return body();
     }
     catch (const Harbor::StdLib::Exception& e)
@@ -142,6 +141,7 @@ HBSTATUS __cdecl HB_Framework::RegisterHandler(IHBHandler* handler, uint32_t* ha
 HBSTATUS __cdecl HB_Framework::UnregisterHandler(uint32_t handlerId)
 {
     return Guarded([&]() -> HBSTATUS {
+        AppFrame::ModuleStateScope shell(AppFrame::AppModuleState());
         auto entry = HandlerRegistry::Instance().Unregister(handlerId);
         if (!entry)
             return HB_NOTFOUND;
@@ -170,24 +170,24 @@ HBSTATUS HB_Framework::PostToSelf(uint32_t procId, void* record, HBCompletion* c
                                                      completion ? completion->doneEvent : nullptr, discard});
 }
 
-HBSTATUS __cdecl HB_Framework::PostObjectCall(IHBDynamicObject* object, void* argument, HBCompletion* completion)
+HBSTATUS HB_Framework::PostObject(uint32_t procId, IHBDynamicObject* object, void* argument, HBCompletion* completion)
 {
     return Guarded([&] {
         auto* record = new ObjectCallRecord{object, argument};
         if (object)
             object->AddRef();
-        return PostToSelf(ProcSendObjectCall, record, completion, &ObjectCallRecord::Discard);
+        return PostToSelf(procId, record, completion, &ObjectCallRecord::Discard);
     });
+}
+
+HBSTATUS __cdecl HB_Framework::PostObjectCall(IHBDynamicObject* object, void* argument, HBCompletion* completion)
+{
+    return PostObject(ProcSendObjectCall, object, argument, completion);
 }
 
 HBSTATUS __cdecl HB_Framework::PostObjectCallAlt(IHBDynamicObject* object, void* argument, HBCompletion* completion)
 {
-    return Guarded([&] {
-        auto* record = new ObjectCallRecord{object, argument};
-        if (object)
-            object->AddRef();
-        return PostToSelf(ProcSendObjectCallAlt, record, completion, &ObjectCallRecord::Discard);
-    });
+    return PostObject(ProcSendObjectCallAlt, object, argument, completion);
 }
 
 HBSTATUS __cdecl HB_Framework::PostHandlerCall(const HB_HANDLER_INFO* address, void* argument, HBCompletion* completion)
@@ -227,6 +227,7 @@ HBSTATUS __cdecl HB_Framework::SendHandlerCall(const HB_HANDLER_INFO* address, v
 
 HBSTATUS HB_Framework::SendToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
+    AppFrame::ModuleStateScope shell(AppFrame::AppModuleState());
     const AppFrame::Application* app = AppFrame::Application::Instance();
     const HWND window = app ? app->MainWindow() : nullptr;
     if (IsClosing() || !window)
@@ -260,6 +261,7 @@ bool HB_Framework::HandleMarshalledCall(UINT message, WPARAM wParam, LPARAM lPar
             auto* object = reinterpret_cast<IHBDynamicObject*>(wParam);
             if (!object)
                 return HB_NOTFOUND;
+            AppFrame::ModuleStateScope shell(AppFrame::AppModuleState());
             return ObjectCall(object, argument);
         });
         return true;

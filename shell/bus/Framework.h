@@ -51,6 +51,7 @@ public:
 
 private:
     HBSTATUS SendToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    HBSTATUS PostObject(uint32_t procId, IHBDynamicObject* object, void* argument, HBCompletion* completion);
     HBSTATUS PostToSelf(uint32_t procId, void* record, HBCompletion* completion, void (*discard)(void*) noexcept);
 
     std::atomic<bool> m_closing{false};

@@ -16,6 +16,7 @@
 #include <harbor/HBBuiltIns.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
@@ -76,9 +77,12 @@ public:
     // (Exception's code, else 0xFFFF).
     HBSTATUS __cdecl Call(uint32_t procId, void* argument) override
     {
-        auto it = std::lower_bound(m_procs.begin(), m_procs.end(), procId,
-                                   [](const auto& stub, uint32_t number) { return stub->Number() < number; });
-        if (it == m_procs.end() || (*it)->Number() != procId)
+        const Table* table = m_table.load(std::memory_order_acquire);
+        if (!table)
+            return HB_NOTIMPL;
+        auto it = std::lower_bound(table->begin(), table->end(), procId,
+                                   [](const BaseProc_Stub<T>* stub, uint32_t number) { return stub->Number() < number; });
+        if (it == table->end() || (*it)->Number() != procId)
             return HB_NOTIMPL;
         try
         {
@@ -113,11 +117,22 @@ protected:
                 throw Exception(static_cast<std::int32_t>(status));
             m_handlerId = id;
         }
-        auto it = std::lower_bound(m_procs.begin(), m_procs.end(), stub->Number(),
-                                   [](const auto& held, uint32_t number) { return held->Number() < number; });
-        if (it != m_procs.end() && (*it)->Number() == stub->Number())
+        // Calls may already arrive from other threads: they read the published table, which is
+        // replaced by a new one, never changed; the old ones stay until the handler goes.
+        const Table* current = m_table.load(std::memory_order_relaxed);
+        auto table = std::make_unique<Table>();
+        if (current)
+            *table = *current;
+        auto it = std::lower_bound(table->begin(), table->end(), stub->Number(),
+                                   [](const BaseProc_Stub<T>* held, uint32_t number) { return held->Number() < number; });
+        if (it != table->end() && (*it)->Number() == stub->Number())
             throw Exception(HB_EXISTS);
-        m_procs.insert(it, std::move(stub));
+        table->insert(it, stub.get());
+        m_stubs.reserve(m_stubs.size() + 1);
+        m_tables.reserve(m_tables.size() + 1);
+        m_stubs.push_back(std::move(stub));
+        m_table.store(table.get(), std::memory_order_release);
+        m_tables.push_back(std::move(table));
     }
 
     // Unregisters the handler (its named subscriptions go, its services answer 10) and returns
@@ -132,7 +147,10 @@ protected:
     }
 
 private:
-    std::vector<std::unique_ptr<BaseProc_Stub<T>>> m_procs; // by number
+    using Table = std::vector<BaseProc_Stub<T>*>; // by number
+    std::vector<std::unique_ptr<BaseProc_Stub<T>>> m_stubs;
+    std::vector<std::unique_ptr<Table>> m_tables; // every table published, the current one last
+    std::atomic<const Table*> m_table{nullptr};
     uint32_t m_handlerId = 0;
 };
 

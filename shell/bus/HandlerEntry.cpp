@@ -1,5 +1,6 @@
 #include "bus/HandlerEntry.h"
 
+#include "appframe/ThreadSlot.h"
 #include "stdlib/Exception.h"
 #include "thread/MessagePump.h"
 
@@ -15,9 +16,9 @@ struct CallFrame
     std::shared_ptr<HandlerEntry> keepAlive; // set when the entry was retired during this call
 };
 
-DWORD FrameSlot() noexcept
+const AppFrame::ThreadSlot& FrameSlot() noexcept
 {
-    static const DWORD slot = TlsAlloc();
+    static const AppFrame::ThreadSlot slot;
     return slot;
 }
 
@@ -26,7 +27,7 @@ CallFrame* OutermostCall(const HandlerEntry* entry, uint32_t& count) noexcept
 {
     CallFrame* outermost = nullptr;
     count = 0;
-    for (auto* frame = static_cast<CallFrame*>(TlsGetValue(FrameSlot())); frame; frame = frame->outer)
+    for (auto* frame = static_cast<CallFrame*>(FrameSlot().Get()); frame; frame = frame->outer)
         if (frame->entry == entry)
         {
             outermost = frame;
@@ -36,11 +37,11 @@ CallFrame* OutermostCall(const HandlerEntry* entry, uint32_t& count) noexcept
 }
 } // namespace
 
-HBSTATUS HandlerEntry::RunEntered(uint32_t procId, void* argument) noexcept
+HBSTATUS HandlerEntry::RunEntered(Counter& counter, uint32_t procId, void* argument) noexcept
 {
-    const DWORD slot = FrameSlot();
-    CallFrame frame{this, static_cast<CallFrame*>(TlsGetValue(slot)), nullptr};
-    TlsSetValue(slot, &frame);
+    const AppFrame::ThreadSlot& slot = FrameSlot();
+    CallFrame frame{this, static_cast<CallFrame*>(slot.Get()), nullptr};
+    slot.Set(&frame);
     HBSTATUS status;
     try
     {
@@ -54,11 +55,19 @@ HBSTATUS HandlerEntry::RunEntered(uint32_t procId, void* argument) noexcept
     {
         status = HB_FAIL;
     }
-    TlsSetValue(slot, frame.outer);
+    slot.Set(frame.outer);
     // The last touch of this entry: a waiting unregister may free it right after; a retirement
     // during this call parked the entry in the frame, which lets it go on leaving.
-    m_calls.fetch_sub(1, std::memory_order_release);
+    counter.calls.fetch_sub(1, std::memory_order_release);
     return status;
+}
+
+uint32_t HandlerEntry::CallsUnderWay() const noexcept
+{
+    uint32_t calls = 0;
+    for (const Counter& counter : m_counters)
+        calls += counter.calls.load(std::memory_order_seq_cst);
+    return calls;
 }
 
 void HandlerEntry::Retire(std::shared_ptr<HandlerEntry> entry) noexcept
@@ -67,7 +76,7 @@ void HandlerEntry::Retire(std::shared_ptr<HandlerEntry> entry) noexcept
     CallFrame* outermost = OutermostCall(entry.get(), own);
     {
         Shared::Primitives::MessagePump pump;
-        for (unsigned round = 0; entry->m_calls.load(std::memory_order_acquire) > own; ++round)
+        for (unsigned round = 0; entry->CallsUnderWay() > own; ++round)
         {
             pump.DrainQueue();
             Sleep(round < 64 ? 0 : 1);

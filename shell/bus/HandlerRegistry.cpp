@@ -45,6 +45,7 @@ std::shared_ptr<HandlerEntry> HandlerRegistry::Find(uint32_t handlerId) const
 HBSTATUS HandlerRegistry::Call(const HB_HANDLER_INFO& address, void* argument) noexcept
 {
     HandlerEntry* entry;
+    HandlerEntry::Counter* counter;
     {
         SharedLock lock(m_lock);
         auto it = m_handlers.find(address.handlerId);
@@ -53,8 +54,8 @@ HBSTATUS HandlerRegistry::Call(const HB_HANDLER_INFO& address, void* argument) n
         entry = it->second.get();
         // Counted in under the lock: Unregister, which erases under the exclusive lock, then
         // keeps the entry alive and waits for this call.
-        entry->Enter();
+        counter = &entry->Enter();
     }
-    return entry->RunEntered(address.procId, argument);
+    return entry->RunEntered(*counter, address.procId, argument);
 }
 } // namespace Harbor_Base

@@ -1,6 +1,7 @@
 #pragma once
 // The process's handlers by id.
 #include "bus/HandlerEntry.h"
+#include "bus/Locks.h"
 
 #include <memory>
 #include <unordered_map>
@@ -43,7 +44,7 @@ public:
     HBSTATUS Call(const HB_HANDLER_INFO& address, void* argument) noexcept;
 
 private:
-    mutable SRWLOCK m_lock = SRWLOCK_INIT;
+    mutable ReadWriteLock m_lock;
     std::unordered_map<uint32_t, std::shared_ptr<HandlerEntry>> m_handlers;
     uint32_t m_counter;
 };

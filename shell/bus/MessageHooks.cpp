@@ -36,10 +36,10 @@ HBSTATUS MessageHookRegistry::Add(IHBMessageHook* hook)
 
 HBSTATUS MessageHookRegistry::Remove(IHBMessageHook* hook)
 {
-    AcquireSRWLockExclusive(&m_lock);
+    m_lock.Lock();
     if (m_hooks.erase(hook) == 0)
     {
-        ReleaseSRWLockExclusive(&m_lock);
+        m_lock.Unlock();
         return HB_NOTFOUND;
     }
     if (m_hooks.empty())
@@ -48,11 +48,11 @@ HBSTATUS MessageHookRegistry::Remove(IHBMessageHook* hook)
     // once we return. A walk on this thread is inside it only when the hook removes itself.
     for (unsigned round = 0; CalledElsewhere(hook); ++round)
     {
-        ReleaseSRWLockExclusive(&m_lock);
+        m_lock.Unlock();
         Sleep(round < 64 ? 0 : 1);
-        AcquireSRWLockExclusive(&m_lock);
+        m_lock.Lock();
     }
-    ReleaseSRWLockExclusive(&m_lock);
+    m_lock.Unlock();
     return HB_OK;
 }
 
@@ -81,14 +81,14 @@ void MessageHookRegistry::Dispatch(const MSG& message) noexcept
 {
     Walk walk{GetCurrentThreadId(), nullptr};
     IHBMessageHook* last = nullptr;
-    AcquireSRWLockExclusive(&m_lock);
+    m_lock.Lock();
     try
     {
         m_walks.push_back(&walk);
     }
     catch (...)
     {
-        ReleaseSRWLockExclusive(&m_lock);
+        m_lock.Unlock();
         return;
     }
     for (;;)
@@ -98,7 +98,7 @@ void MessageHookRegistry::Dispatch(const MSG& message) noexcept
         if (next == m_hooks.end())
             break;
         last = walk.calling = *next;
-        ReleaseSRWLockExclusive(&m_lock);
+        m_lock.Unlock();
         try
         {
             last->OnMessage(&message);
@@ -106,11 +106,11 @@ void MessageHookRegistry::Dispatch(const MSG& message) noexcept
         catch (...)
         {
         }
-        AcquireSRWLockExclusive(&m_lock);
+        m_lock.Lock();
         walk.calling = nullptr;
     }
     m_walks.erase(std::find(m_walks.begin(), m_walks.end(), &walk));
-    ReleaseSRWLockExclusive(&m_lock);
+    m_lock.Unlock();
 }
 
 LRESULT CALLBACK MessageHookRegistry::GetMessageProc(int code, WPARAM wParam, LPARAM lParam)

@@ -1,6 +1,8 @@
 #pragma once
 // Modules' observers of the GUI thread's messages, fed by two Windows hooks on the thread that
 // added the first observer.
+#include "bus/Locks.h"
+
 #include <harbor/HBFramework.h>
 
 #include <set>
@@ -37,7 +39,7 @@ private:
     bool CalledElsewhere(IHBMessageHook* hook) const noexcept; // under the lock
     void Unhook() noexcept;                                     // under the lock
 
-    mutable SRWLOCK m_lock = SRWLOCK_INIT;
+    mutable ReadWriteLock m_lock;
     std::set<IHBMessageHook*> m_hooks;
     std::vector<Walk*> m_walks;
     HHOOK m_callWindowHook = nullptr;

@@ -19,6 +19,8 @@ public:
 
     const std::wstring& Name() const noexcept { return m_name; }
     HB_HANDLER_INFO Address() const noexcept { return {m_procId, m_handlerId.load(std::memory_order_acquire)}; }
+    // The handler's entry as registered when the service was made, or null.
+    HandlerEntry* Entry() const noexcept { return m_entry.get(); }
     // The handler has unregistered: the service answers 10 from now on.
     void Unbind(uint32_t handlerId) noexcept;
 

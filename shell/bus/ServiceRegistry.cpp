@@ -1,7 +1,10 @@
 #include "bus/ServiceRegistry.h"
 
+#include "bus/HandlerRegistry.h"
 #include "bus/Locks.h"
 #include "bus/Service.h"
+
+#include "appframe/ModuleState.h"
 
 namespace Harbor_Base
 {
@@ -32,6 +35,31 @@ HB_Service* ServiceRegistry::Find(std::wstring_view name) const
     SharedLock lock(m_lock);
     auto it = m_services.find(name);
     return it != m_services.end() && it->second->TryAddRef() ? it->second : nullptr;
+}
+
+HBSTATUS ServiceRegistry::CallByName(std::wstring_view name, void* argument) const noexcept
+{
+    HandlerEntry* entry = nullptr;
+    HandlerEntry::Counter* counter = nullptr;
+    HB_HANDLER_INFO address{};
+    {
+        SharedLock lock(m_lock);
+        auto it = m_services.find(name);
+        if (it == m_services.end() || !it->second->Alive())
+            return HB_NOTFOUND;
+        address = it->second->Address();
+        if (address.handlerId == 0)
+            return HB_NOHANDLER;
+        entry = it->second->Entry();
+        // Counted in while the service, and with it the entry, cannot go; from here on an
+        // unregistration of the handler waits for this call.
+        if (entry && !(counter = entry->TryEnter()))
+            return HB_NOHANDLER;
+    }
+    AppFrame::ModuleStateScope shell(AppFrame::AppModuleState());
+    if (!counter)
+        return HandlerRegistry::Instance().Call(address, argument);
+    return entry->RunEntered(*counter, address.procId, argument);
 }
 
 void ServiceRegistry::UnbindHandler(uint32_t handlerId) const

@@ -22,6 +22,8 @@ void ModuleFramework::Revoke() noexcept
 
 HBSTATUS __cdecl ModuleFramework::RegisterHandler(IHBHandler* handler, uint32_t* handlerId)
 {
+    if (!handlerId)
+        return m_target.RegisterHandler(handler, handlerId);   // refused, as without this view
     uint32_t id = 0;
     const HBSTATUS status = m_target.RegisterHandler(handler, &id);
     if (status == HB_OK)
@@ -37,8 +39,7 @@ HBSTATUS __cdecl ModuleFramework::RegisterHandler(IHBHandler* handler, uint32_t*
             m_target.UnregisterHandler(id);
             return HB_FAIL;
         }
-        if (handlerId)
-            *handlerId = id;
+        *handlerId = id;
     }
     return status;
 }

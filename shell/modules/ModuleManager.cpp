@@ -43,14 +43,15 @@ ModuleManager::ModuleRecord::ModuleRecord(std::wstring path, HMODULE library, IH
 
 ModuleManager::ModuleRecord::~ModuleRecord()
 {
+    // Whatever the module left registered would otherwise be called into released objects and
+    // freed code; revoking first also waits for calls still running into it.
+    if (framework)
+        framework->Revoke();
     for (ItemRecord& item : items)
         item.item->Release();
     items.clear();
     if (module)
         module->Release();
-    // Whatever the module left registered would otherwise be called into freed code.
-    if (framework)
-        framework->Revoke();
     FreeLibrary(library);
 }
 

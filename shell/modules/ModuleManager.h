@@ -45,7 +45,7 @@ public:
     {
     public:
         ModuleRecord(std::wstring path, HMODULE library, IHBFramework* framework);
-        ~ModuleRecord();   // items released, module released, leftovers taken off the bus, library freed
+        ~ModuleRecord();   // leftovers taken off the bus, items released, module released, library freed
         ModuleRecord(const ModuleRecord&) = delete;
         ModuleRecord& operator=(const ModuleRecord&) = delete;
 

@@ -404,11 +404,13 @@ void manager::finish(const std::string& token)
         std::lock_guard lock(e->c->mutex_);
         e->c->state_ = call_state::cleared;
     }
+    // The call leaves the list only after its notification, so that a waiting clear-all returns
+    // once every cleared call has been reported.
+    call_cleared(*e->c);
     {
         std::lock_guard lock(mutex_);
         calls_.erase(token);
     }
-    call_cleared(*e->c);
     changed_.notify_all();
 }
 

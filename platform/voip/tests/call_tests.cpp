@@ -31,7 +31,12 @@ public:
         return refuse ? answer::refuse : answer::now;
     }
     void call_established(call& c) override { add("established " + c.token()); }
-    void call_cleared(call& c) override { add("cleared " + c.token() + " " + std::to_string(c.reason().value())); }
+    void call_cleared(call& c) override
+    {
+        // A slow handler shows whether a waiting clear-all returns before every report.
+        std::this_thread::sleep_for(cleared_delay);
+        add("cleared " + c.token() + " " + std::to_string(c.reason().value()));
+    }
 
     std::vector<std::string> seen() const
     {
@@ -39,6 +44,7 @@ public:
         return notes;
     }
     bool refuse = false;
+    std::chrono::milliseconds cleared_delay{0};
 
 private:
     void add(std::string s)
@@ -150,6 +156,7 @@ TEST_F(CallTest, IncomingCallsAnsweredOrRefused)
 TEST_F(CallTest, ClearAllWaitsForLateAcknowledgements)
 {
     remote->set_release_delay(100ms);
+    mgr.cleared_delay = 30ms;
     const auto a = mgr.setup_call("pc:*", "h323:a");
     const auto b = mgr.setup_call("pc:*", "h323:b");
     settle();

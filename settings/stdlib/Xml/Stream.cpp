@@ -1,10 +1,15 @@
 #include "stdlib/Xml/Stream.h"
 
 #include <cstdio>
+#include <cwchar>
+#include <memory>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "stdlib/Exception.h"
+#include "stdlib/MetaClass.h"
 #include "stdlib/Xml/PackedText.h"
 #include "stdlib/Xml/StreamBuffer.h"
 #include "stdlib/Xml/XmlName.h"
@@ -65,6 +70,24 @@ bool IsWithin(pugi::xml_node node, pugi::xml_node ancestor)
     return false;
 }
 
+// pugixml frees a removed element's subtree recursively; taking the subtree apart from its
+// leaves upwards first keeps that to one level, however deep the document nests.
+bool RemoveElement(pugi::xml_node parent, pugi::xml_node removed)
+{
+    for (pugi::xml_node node = removed; node != removed || node.first_child();)
+    {
+        if (const pugi::xml_node last = node.last_child())
+        {
+            node = last;
+            continue;
+        }
+        pugi::xml_node up = node.parent();
+        up.remove_child(node);
+        node = up;
+    }
+    return parent.remove_child(removed);
+}
+
 // Reading: null pointers are invalid; an empty name finds nothing.
 HBSTATUS CheckRead(const wchar_t* name, const void* out)
 {
@@ -122,19 +145,30 @@ private:
     bool m_failed = false;
 };
 
+// A file that does not fit into memory cannot be read either; the file is closed on every way out.
 std::vector<char> ReadWholeFile(const std::wstring& path)
 {
-    FILE* file = nullptr;
-    if (_wfopen_s(&file, path.c_str(), L"rb") != 0 || !file)
+    FILE* opened = nullptr;
+    if (_wfopen_s(&opened, path.c_str(), L"rb") != 0 || !opened)
         throw Exception(HB_FAIL);
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(opened, &std::fclose);
     std::vector<char> data;
     char chunk[64 * 1024];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        data.insert(data.end(), chunk, chunk + got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
+    try
+    {
+        while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+            data.insert(data.end(), chunk, chunk + got);
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw Exception(HB_FAIL);
+    }
+    catch (const std::length_error&)
+    {
+        throw Exception(HB_FAIL);
+    }
+    if (std::ferror(file.get()) != 0)
         throw Exception(HB_FAIL);
     return data;
 }
@@ -202,17 +236,80 @@ void Stream::ForgetRemoved(pugi::xml_node removed, pugi::xml_node parent)
     if (m_element != parent)
         return;
     // A cursor on the removed element steps back, so the next read gets the element after it.
-    for (auto& [name, cursor] : m_cursors)
-        if (cursor == removed)
-            cursor = removed.previous_sibling(name.c_str());
+    for (auto cursor = m_cursors.begin(); cursor != m_cursors.end();)
+    {
+        if (*cursor != removed)
+        {
+            ++cursor;
+            continue;
+        }
+        if (const pugi::xml_node previous = removed.previous_sibling(removed.name()))
+        {
+            *cursor = previous;
+            ++cursor;
+        }
+        else
+            cursor = m_cursors.erase(cursor);
+    }
 }
 
 pugi::xml_node Stream::NextChild(const wchar_t* name)
 {
     CriticalSectionGuard guard(m_lock);
-    pugi::xml_node& cursor = m_cursors[name];
-    cursor = cursor ? cursor.next_sibling(name) : m_element.child(name);
-    return cursor;
+    for (auto cursor = m_cursors.begin(); cursor != m_cursors.end(); ++cursor)
+    {
+        if (std::wcscmp(cursor->name(), name) != 0)
+            continue;
+        const pugi::xml_node next = cursor->next_sibling(name);
+        if (next)
+            *cursor = next;
+        else
+            m_cursors.erase(cursor); // past the last: the next read starts again
+        return next;
+    }
+    const pugi::xml_node first = m_element.child(name);
+    if (first)
+    {
+        // Room for the names of a typical structure at once, rather than growing step by step.
+        if (m_cursors.capacity() == 0)
+            m_cursors.reserve(16);
+        m_cursors.push_back(first);
+    }
+    return first;
+}
+
+Stream* Stream::OwnStream(IHBStream* stream) noexcept
+{
+    static const void* const table = []() -> const void* {
+        try
+        {
+            Ref<Stream> probe(new Stream(L"probe"));
+            return *reinterpret_cast<const void* const*>(static_cast<IHBStream*>(probe.get()));
+        }
+        catch (...)
+        {
+            return nullptr;
+        }
+    }();
+    if (!stream || !table || *reinterpret_cast<const void* const*>(stream) != table)
+        return nullptr;
+    return static_cast<Stream*>(stream);
+}
+
+const wchar_t* Stream::LendAttribute(const wchar_t* name) const
+{
+    if (!name || !*name)
+        return nullptr;
+    const pugi::xml_attribute attribute = m_element.attribute(name);
+    return attribute ? attribute.value() : nullptr;
+}
+
+const wchar_t* Stream::LendValue(const wchar_t* name)
+{
+    if (!name || !*name)
+        return nullptr;
+    const pugi::xml_node child = NextChild(name);
+    return child ? child.child_value() : nullptr;
 }
 
 HBSTATUS __cdecl Stream::GetAttribute(const wchar_t* name, IHBStreamBuffer** value)
@@ -311,7 +408,7 @@ HBSTATUS __cdecl Stream::Delete()
         if (!removed || !parent)
             return HB_FAIL;
         m_document->Removing(removed);
-        if (!parent.remove_child(removed))
+        if (!RemoveElement(parent, removed))
             return HB_FAIL;
         Release();
         return HB_OK;

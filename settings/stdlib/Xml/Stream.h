@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "stdlib/DynObject.h"
 
@@ -48,6 +49,17 @@ public:
     void LoadResource(HMODULE module, HRSRC resource);
     void LoadPacked(const void* data, std::size_t size);
 
+    // The stream itself when it is one of this class, else null. Safe for any implementation
+    // of the table, also one written in C without run-time type information: only the table
+    // pointer, the first word of every such object, is compared.
+    static Stream* OwnStream(IHBStream* stream) noexcept;
+
+    // For the library's own readers: the text that GetAttribute or GetValue would hand out
+    // (GetValue's cursor step included), lent in place until the document changes, without a
+    // buffer of its own; null where GetAttribute or GetValue would give no text.
+    const wchar_t* LendAttribute(const wchar_t* name) const;
+    const wchar_t* LendValue(const wchar_t* name);
+
 private:
     friend struct Detail::Document;
 
@@ -63,6 +75,8 @@ private:
     pugi::xml_node m_element;
     std::wstring m_name;
     CRITICAL_SECTION m_lock;
-    std::map<std::wstring, pugi::xml_node> m_cursors; // per name, the child last returned
+    // Per name read, the child last returned; the node's own name is the key, so reading needs
+    // no text of its own. A name without an entry starts again with its first child.
+    std::vector<pugi::xml_node> m_cursors;
 };
 } // namespace Harbor::StdLib::Xml

@@ -197,6 +197,23 @@ TEST_F(StreamTest, DeleteRemovesTheElementAndDetachesItsStreams)
               Saved(*root));
 }
 
+// A configuration file may nest elements far deeper than any stack; deleting them must not recurse.
+TEST_F(StreamTest, DeleteOfADeepSubtree)
+{
+    const int depth = 300000;
+    std::string xml = "<Root><Deep>";
+    for (int i = 0; i < depth; ++i)
+        xml += "<a>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</a>";
+    xml += "</Deep><Tail/></Root>";
+    Ref<Stream> root(Parse(xml, L"Root"));
+    IHBStream* deep = nullptr;
+    ASSERT_EQ(HB_OK, root->OpenChild(L"Deep", &deep));
+    EXPECT_EQ(HB_OK, deep->Delete());
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root>\n\t<Tail />\n</Root>\n", Saved(*root));
+}
+
 TEST_F(StreamTest, LoadFileFailures)
 {
     TempFolder folder;
@@ -229,6 +246,36 @@ TEST_F(StreamTest, LoadFileFailures)
         EXPECT_EQ(code ? L"before" : L"ok", Attribute(root.get(), L"a")) << index;
         EXPECT_EQ(HB_OK, root->AddValue(L"Usable", L"yes"));
     }
+}
+
+// A file larger than the process can hold is refused like any unreadable file, and closed.
+TEST_F(StreamTest, LoadFileOfAFileTooLargeToHold)
+{
+    TempFolder folder;
+    const std::wstring path = folder.File(L"huge.xml");
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    LARGE_INTEGER size;
+    size.QuadPart = 3LL << 30; // sparse: nothing is written
+    EXPECT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+    CloseHandle(file);
+
+    Ref<Stream> root(new Stream(L"Root"));
+    int code = -1;
+    try
+    {
+        root->LoadFile(path);
+        code = 0;
+    }
+    catch (const Exception& e)
+    {
+        code = e.Code();
+    }
+    catch (...)
+    {
+    }
+    EXPECT_EQ(HB_FAIL, code);
+    EXPECT_TRUE(DeleteFileW(path.c_str())) << "the file was left open";
 }
 
 TEST_F(StreamTest, StreamsOfTheOldDocumentOutliveALoad)

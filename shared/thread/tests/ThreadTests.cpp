@@ -60,6 +60,7 @@ TEST(Thread, RunsUntilStopAndReportsTheBodysResult)
     });
     ASSERT_TRUE(thread.Start());
     EXPECT_NE(thread.ThreadId(), 0u);
+    EXPECT_FALSE(thread.Start()); // once only
     EXPECT_FALSE(thread.Wait(20)); // times out and leaves it running
     thread.Stop();
     EXPECT_TRUE(thread.Wait());

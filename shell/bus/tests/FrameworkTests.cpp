@@ -62,10 +62,11 @@ TEST(Framework, CallsSentFromOtherThreadsRunOnTheGuiThread)
     GuiThread gui;
     RecordingHandler handler;
     handler.OnCall(1, [](void*) { return HBSTATUS(17); });
+    handler.OnCall(4, [](void*) -> HBSTATUS { throw 1; }); // must not unwind through the window procedure
     auto service = Publish(L"Test::Marshal", handler.Address(2));
     ObjectPtr<IHBEvent> event;
     Fw().CreateEvent(event.Receive());
-    const HB_HANDLER_INFO subscriber = handler.Address(3), address = handler.Address(1);
+    const HB_HANDLER_INFO subscriber = handler.Address(3), address = handler.Address(1), throwing = handler.Address(4);
     event->Subscribe(&subscriber);
 
     struct Case
@@ -78,6 +79,7 @@ TEST(Framework, CallsSentFromOtherThreadsRunOnTheGuiThread)
     IHBDynamicObject* const none = nullptr;
     const Case cases[] = {
         {"handler call", [&] { return Fw().SendHandlerCall(&address, nullptr); }, 17, 1},
+        {"throwing handler", [&] { return Fw().SendHandlerCall(&throwing, nullptr); }, HB_FAIL, 4},
         {"service object", [&] { return Fw().SendObjectCall(service.Get(), nullptr); }, HB_OK, 2},
         {"service object, alternative", [&] { return Fw().SendObjectCallAlt(service.Get(), nullptr); }, HB_OK, 2},
         {"event object", [&] { return Fw().SendObjectCall(event.Get(), nullptr); }, HB_OK, 3},

@@ -32,12 +32,12 @@ struct IdCase
 
 TEST(HandlerRegistry, ProcessRegistryCountsOnFromTheTickCountOfItsFirstUse)
 {
-    // Ids so far: the tick count at the first use plus the few registrations since.
-    const DWORD before = GetTickCount();
+    // Ids so far: the tick count at the first use (within this run) plus the few registrations since.
     RecordingHandler first;
     RecordingHandler second;
-    EXPECT_GE(first.Id(), before == 0 ? 1u : before - 60000u);
-    EXPECT_LE(first.Id(), GetTickCount() + 100000u);
+    const auto ticksSinceId = static_cast<int32_t>(GetTickCount() - first.Id());
+    EXPECT_GT(ticksSinceId, -100000);
+    EXPECT_LT(ticksSinceId, 600000);
     EXPECT_EQ(second.Id(), first.Id() + 1);
 }
 

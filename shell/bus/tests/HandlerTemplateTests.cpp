@@ -134,6 +134,24 @@ private:
     void Update(IHBCmdUI* cmdUI) { cmdUI->Enable(1); }
 };
 
+// Registered with its first procedure, then adds many more while other threads may call it.
+class Growing final : public Harbor::StdLib::Handler<Growing>
+{
+public:
+    Growing(std::atomic<uint32_t>& id, const std::atomic<bool>& callerReady)
+    {
+        AddProc(std::make_unique<Harbor::StdLib::Proc_Stub_VOID<Growing>>(1, &Growing::Answer));
+        id = HandlerId();
+        while (!callerReady)
+            Sleep(0);
+        for (uint32_t number = 2; number <= 400; ++number)
+            AddProc(std::make_unique<Harbor::StdLib::Proc_Stub_VOID<Growing>>(number, &Growing::Answer));
+    }
+
+private:
+    HBSTATUS Answer() { return 7; }
+};
+
 HBSTATUS CallByName(const wchar_t* name, void* argument = nullptr)
 {
     return Harbor_Base::CallServiceByName(name, argument);
@@ -163,6 +181,31 @@ TEST(HandlerTemplate, FixedNumbersUnknownNumbersRepeatsAndThrowingProcedures)
     EXPECT_EQ(fixed.total, 6);
 }
 
+TEST(HandlerTemplate, ProceduresAddedWhileAnotherThreadCallsStayCallable)
+{
+    std::atomic<uint32_t> id{0};
+    std::atomic<bool> ready{false}, done{false};
+    int wrong = 0;
+    std::thread caller([&] {
+        while (id == 0)
+            Sleep(0);
+        ready = true;
+        for (uint32_t round = 0; !done; ++round)
+        {
+            const HB_HANDLER_INFO first{1, id}, some{2 + round % 399, id};
+            wrong += Fw().CallHandler(&first, nullptr) != 7;
+            const HBSTATUS status = Fw().CallHandler(&some, nullptr);
+            wrong += status != 7 && status != HB_NOTIMPL; // there already, or not yet
+        }
+    });
+    {
+        Growing growing(id, ready);
+        done = true;
+        caller.join();
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(HandlerTemplate, RegistersWithTheFirstProcedureAndGoesWithItsServicesAndSubscriptions)
 {
     uint32_t idBefore = 1;
@@ -185,6 +228,7 @@ TEST(HandlerTemplate, RegistersWithTheFirstProcedureAndGoesWithItsServicesAndSub
     ASSERT_EQ(Fw().GetService(L"Test::Tpl::Add", kept.Receive()), HB_OK);
     owner.reset();
     EXPECT_EQ(kept->Call(&amount, nullptr), HB_NOHANDLER);       // held by us: unbound
+    EXPECT_EQ(CallByName(L"Test::Tpl::Add", &amount), HB_NOHANDLER);
     EXPECT_EQ(CallByName(L"Test::Tpl::Ping"), HB_NOTFOUND);      // released with the owner
     kept.Reset();
     EXPECT_EQ(CallByName(L"Test::Tpl::Add"), HB_NOTFOUND);

@@ -152,7 +152,8 @@ TEST(Service, ServiceMadeBeforeItsHandlerRegisteredFindsItThroughTheRegistry)
     RecordingHandler handler;
     ASSERT_EQ(handler.Id(), next);
     EXPECT_EQ(service->Call(nullptr, nullptr), HB_OK);
-    EXPECT_EQ(handler.Procs(), std::vector<uint32_t>{3});
+    EXPECT_EQ(Harbor_Base::CallServiceByName(L"Test::Early", nullptr), HB_OK);
+    EXPECT_EQ(handler.Procs(), (std::vector<uint32_t>{3, 3}));
 }
 
 TEST(ClientFunctions, ByNameCallsAndFiresAnswerTheTargetsOrTheLookupsStatus)

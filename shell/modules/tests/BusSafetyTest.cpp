@@ -1,10 +1,12 @@
 #include "ModuleFixture.h"
 
 #include "bus/Framework.h"
+#include "modules/ModuleFramework.h"
 #include "stdlib/MetaClass.h"
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 using Log = std::vector<std::wstring>;
@@ -88,4 +90,54 @@ const UnloadCase kUnloadCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, UnloadedModule, testing::ValuesIn(kUnloadCases),
                          [](const testing::TestParamInfo<UnloadCase>& info) { return std::string(info.param.label); });
+// A call that another thread runs into a module's handler while the module is unloaded must be
+// over before the module's objects are released, not merely before its library is freed.
+TEST_F(ModuleFixture, ACallStillRunningEndsBeforeTheModuleIsReleased)
+{
+    Harbor_Base::HB_Framework& framework = Harbor_Base::HB_Framework::Instance();
+    AddModule(L"mods", L"m", "name=M\nitems=i\nservice=Recorder.Service.Running\nbus=leave\nhandle.wait=300\n");
+    Harbor_Base::ModuleEnvironment environment = Environment(L"mods(*.hbm)");
+    environment.framework = &framework;
+    Harbor_Base::ModuleManager manager(environment);
+    manager.LoadModules(nullptr);
+    manager.StartModules(nullptr);
+    Ref<IHBService> service;
+    ASSERT_EQ(framework.GetService(L"Recorder.Service.Running", service.out()), HB_OK);
+
+    Log log = TakeLog();
+    std::thread caller([&service] { service->Call(nullptr, nullptr); });
+    const auto contains = [&log](const wchar_t* line) { return std::find(log.begin(), log.end(), line) != log.end(); };
+    for (int waited = 0; !contains(L"M.Handle 1") && waited < 5000; waited += 5)
+    {
+        Sleep(5);
+        const Log more = TakeLog();
+        log.insert(log.end(), more.begin(), more.end());
+    }
+    ASSERT_TRUE(contains(L"M.Handle 1"));
+    manager.NotifyModulesShutdown(nullptr);
+    manager.UnloadModules(nullptr);
+    caller.join();
+    const Log more = TakeLog();
+    log.insert(log.end(), more.begin(), more.end());
+
+    const auto at = [&log](const wchar_t* line) { return std::find(log.begin(), log.end(), line) - log.begin(); };
+    ASSERT_TRUE(contains(L"M.Handle end"));
+    EXPECT_LT(at(L"M.Handle end"), at(L"M[0].Release"));
+    EXPECT_LT(at(L"M.Handle end"), at(L"M.Release"));
+    EXPECT_EQ(service->Call(nullptr, nullptr), HB_NOHANDLER);
+}
+// The module's view answers what the shell's framework answers, also for a missing out pointer.
+TEST(ModuleFramework, RegisteringWithoutAnIdPointerIsRefusedAsByTheFramework)
+{
+    struct Quiet final : IHBHandler
+    {
+        HBSTATUS __cdecl Call(uint32_t, void*) override { return HB_OK; }
+    } handler;
+    Harbor_Base::HB_Framework& framework = Harbor_Base::HB_Framework::Instance();
+    Harbor_Base::ModuleFramework view(framework);
+    EXPECT_EQ(framework.RegisterHandler(&handler, nullptr), HB_INVALID);
+    EXPECT_EQ(view.RegisterHandler(&handler, nullptr), HB_INVALID);
+    EXPECT_EQ(view.RegisterHandler(nullptr, nullptr), HB_INVALID);
+    view.Revoke();
+}
 } // namespace

@@ -1,6 +1,7 @@
 /* A module written in C against the plain tables of the public headers: it registers a handler,
  * publishes a service, subscribes to an event, calls the host's service, fires the host's event,
  * queues a call on the worker and watches messages, to prove the tables' order and convention. */
+#include <harbor/HBBuiltIns.h>
 #include <harbor/HBFramework.h>
 
 #include "BusProbe.h"

@@ -17,6 +17,7 @@
 //                      named by "service" (default "Recorder.Service.<name>") on it, subscribe it to "Recorder.Event" and add a
 //                      message hook; "tidy" takes them off again when the module is destroyed,
 //                      "leave" never does
+//   handle.wait        milliseconds the handler's call takes; it logs ".Handle end" when it is over
 // Log: every call goes to HB_RecorderLog, when the host program exports it.
 #include <harbor/HBModule.h>
 
@@ -126,6 +127,11 @@ struct BusHandler final : IHBHandler
     HBSTATUS __cdecl Call(uint32_t procId, void*) override
     {
         Log(L".Handle " + std::to_wstring(procId));
+        if (const DWORD wait = std::wcstoul(g_steer.Get(L"handle.wait").c_str(), nullptr, 10))
+        {
+            Sleep(wait);
+            Log(L".Handle end");
+        }
         return HB_OK;
     }
 };
