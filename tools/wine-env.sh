@@ -12,4 +12,10 @@ hb_ensure_wine_prefix() {
     mkdir -p "$WINEPREFIX"
     xvfb-run -a -s "$HB_XVFB_ARGS" sh -c 'wineboot -i </dev/null >/dev/null 2>&1; wineserver -w'
   fi
+  # These machines have no sound card: Wine's sound driver is switched off, so that its probing
+  # (which has crashed a test process at exit) takes no part; programs see no sound devices.
+  if [ ! -f "$WINEPREFIX/.hb-no-audio" ]; then
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d '' /f </dev/null >/dev/null 2>&1 &&
+      wineserver -w && touch "$WINEPREFIX/.hb-no-audio"
+  fi
 }
