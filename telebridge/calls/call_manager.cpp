@@ -43,10 +43,13 @@ std::wstring recording_path()
                 c = digits[random() % 16];
     }
     // The system's temporary folder as configured, also when it does not exist: the recording
-    // then fails to start instead of landing in the current folder.
+    // then fails to start instead of landing in the current folder. Without a folder (the
+    // configured one is too long) there is no path, which fails the same way.
     wchar_t folder[MAX_PATH + 1] = {};
     const DWORD n = GetTempPathW(MAX_PATH + 1, folder);
-    return (std::filesystem::path(n > 0 && n <= MAX_PATH ? folder : L"") / (name + L".wav")).wstring();
+    if (n == 0 || n > MAX_PATH)
+        return {};
+    return (std::filesystem::path(folder) / (name + L".wav")).wstring();
 }
 
 }  // namespace

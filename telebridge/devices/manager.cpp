@@ -137,6 +137,14 @@ void manager::run()
     } catch (const std::exception& e) {
         // Nothing may leave a thread's body; the handset is lost to this run.
         log_error(std::string("Device manager failed: ") + e.what());
+        // Closed as on a stop, so that neither its handle nor its variables stay behind.
+        if (const auto handset = current()) {
+            set_current(nullptr);
+            try {
+                handset->close();
+            } catch (const std::exception&) {
+            }
+        }
     }
     log_info("Device manager stopped");
 }

@@ -50,7 +50,7 @@ private:
 };
 signal_thread& signals();
 
-// Watchers of every variable (the loopback server): called on the signal thread with the new
+// Watchers of every visible variable (the loopback server): called on the signal thread with the new
 // value, or with null when the variable was eliminated.
 using observer = std::function<void(const std::wstring& name, const shared_value& v)>;
 int add_observer(observer o);

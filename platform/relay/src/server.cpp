@@ -22,6 +22,10 @@ class session : public std::enable_shared_from_this<session>
 public:
     session(tcp::socket socket, std::set<std::shared_ptr<session>>& all) : socket_(std::move(socket)), all_(all) {}
 
+    // Answers and notices waiting for a client that does not read them are bounded: past this,
+    // the client is dropped rather than let the service's memory grow.
+    static constexpr std::size_t max_queued_bytes = 1 << 20;
+
     void start() { read(); }
     void close()
     {
@@ -45,14 +49,17 @@ private:
                 return;
             }
             self->take(n);
-            self->read();
+            if (self->socket_.is_open())
+                self->read();
+            else
+                self->all_.erase(self);  // dropped while answering
         });
     }
 
     // Splits the bytes into lines; an over-long line is answered once and skipped to its end.
     void take(std::size_t n)
     {
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < n && socket_.is_open(); ++i) {
             const char c = chunk_[i];
             if (c == '\n') {
                 if (overflow_)
@@ -73,6 +80,13 @@ private:
 
     void send(std::string line)
     {
+        if (!socket_.is_open())
+            return;
+        queued_bytes_ += line.size() + 1;
+        if (queued_bytes_ > max_queued_bytes) {
+            close();
+            return;
+        }
         outgoing_.push_back(std::move(line) + "\n");
         if (outgoing_.size() == 1)
             write();
@@ -83,6 +97,7 @@ private:
         asio::async_write(socket_, asio::buffer(outgoing_.front()), [self = shared_from_this()](auto ec, std::size_t) {
             if (ec)
                 return;
+            self->queued_bytes_ -= self->outgoing_.front().size();
             self->outgoing_.pop_front();
             if (!self->outgoing_.empty())
                 self->write();
@@ -96,6 +111,7 @@ private:
     bool overflow_ = false;
     detail::session_watches watches_;
     std::deque<std::string> outgoing_;
+    std::size_t queued_bytes_ = 0;
 };
 
 class server

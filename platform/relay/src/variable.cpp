@@ -160,7 +160,9 @@ std::shared_ptr<variable> variable::introduce(const std::wstring& name, const va
         if (!r.variables.emplace(name, v).second)
             return nullptr;
     }
-    detail::signals().post([name, initial] { detail::tell_observers(name, initial); });
+    // Private variables are not shown to the watchers of other programs.
+    if (visibility != 0)
+        detail::signals().post([name, initial] { detail::tell_observers(name, initial); });
     return v;
 }
 
@@ -180,7 +182,8 @@ bool variable::eliminate(const std::wstring& name)
         std::lock_guard lock(v->state_->mutex);
         v->state_->eliminated = true;
     }
-    detail::signals().post([name] { detail::tell_observers(name, nullptr); });
+    if (v->visibility() != 0)
+        detail::signals().post([name] { detail::tell_observers(name, nullptr); });
     return true;
 }
 
@@ -211,7 +214,8 @@ bool variable::set_value(const value& v)
             if (slot->active && slot->fn)
                 slot->fn(self, v);
         }
-        detail::tell_observers(self->name_, v);
+        if (self->visibility_ != 0)
+            detail::tell_observers(self->name_, v);
     });
     return true;
 }

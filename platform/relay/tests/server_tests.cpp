@@ -1,7 +1,13 @@
 #include "librelay/client.h"
 #include "librelay/relay.h"
 
+#include <utility>  // boost 1.74 asio uses std::exchange without it under C++20
+#include <boost/asio.hpp>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
 
 using namespace librelay;
 using namespace std::chrono_literals;
@@ -60,6 +66,21 @@ TEST_F(ServerTest, GetSetAndWatch)
     EXPECT_EQ(c.next_notice(5s), "GONE Test/Party");
 }
 
+// A watch outlives the variable; a private one of the same name must stay unseen.
+TEST_F(ServerTest, WatchShowsNothingOfAPrivateVariableOfTheSameName)
+{
+    EXPECT_EQ(c.request("WATCH Test/Party"), "OK");
+    variable::eliminate(L"Test/Party");
+    EXPECT_EQ(c.next_notice(5s), "GONE Test/Party");
+    party = variable::introduce(L"Test/Party", make_value(L"secret"), 0, 1);
+    ASSERT_TRUE(party);
+    party->set_value(make_value(L"more secret"));
+    variable::eliminate(L"Test/Party");
+    drain_signals();
+    EXPECT_EQ(c.request("GET Test/Party"), "ERR unknown variable");
+    EXPECT_EQ(c.next_notice(200ms), std::nullopt);
+}
+
 TEST_F(ServerTest, BadRequestsAreAnsweredWithAnErrorAndChangeNothing)
 {
     const std::pair<std::string, std::string> cases[] = {
@@ -85,6 +106,37 @@ TEST_F(ServerTest, BadRequestsAreAnsweredWithAnErrorAndChangeNothing)
     EXPECT_EQ(*status->get_value(), value_variant(false));
     EXPECT_EQ(*vendor->get_value(), value_variant(std::wstring(L"v")));
     EXPECT_EQ(*hidden->get_value(), value_variant(0));
+}
+
+// Answers that a client does not read must not pile up in the server without end.
+TEST_F(ServerTest, AClientThatDoesNotReadItsAnswersIsDropped)
+{
+    auto big = variable::introduce(L"Test/Big", make_value(std::wstring(4000, L'a')), 1, 2);
+    namespace asio = boost::asio;
+    asio::io_context io;
+    asio::ip::tcp::socket s(io);
+    s.open(asio::ip::tcp::v4());
+    // A small window keeps the answers in the server rather than in this side's buffers.
+    s.set_option(asio::socket_base::receive_buffer_size(16384));
+    s.connect({asio::ip::address_v4::loopback(), bound_port()});
+    const int requests = 10000;  // some 40 MB of answers
+    std::string burst;
+    for (int i = 0; i < 100; ++i)
+        burst += "GET Test/Big\n";
+    boost::system::error_code ec;
+    for (int i = 0; i < requests / 100 && !ec; ++i)
+        asio::write(s, asio::buffer(burst), ec);
+    int answers = 0;
+    std::array<char, 65536> chunk;
+    while (!ec && answers < requests) {
+        const auto n = s.read_some(asio::buffer(chunk), ec);
+        answers += static_cast<int>(std::count(chunk.begin(), chunk.begin() + n, '\n'));
+    }
+    EXPECT_TRUE(ec) << "all " << answers << " answers were kept for the client";
+    EXPECT_LT(answers, requests);
+    // The server goes on serving the others.
+    EXPECT_EQ(c.request("GET Test/Vendor"), "VALUE Test/Vendor text v");
+    variable::eliminate(L"Test/Big");
 }
 
 TEST(Peers, AddPeerRecordsDottedQuadAddressesOnly)

@@ -125,7 +125,8 @@ std::optional<std::string> manager::route(const std::string& source, const std::
         if (!std::regex_match(source, std::regex(pattern)))
             continue;
         std::string out = destination;
-        for (std::size_t at; (at = out.find("<da>")) != std::string::npos;)
+        // Searching on after each replacement: the address may itself contain "<da>".
+        for (std::size_t at = out.find("<da>"); at != std::string::npos; at = out.find("<da>", at + address.size()))
             out.replace(at, 4, address);
         return out;
     }

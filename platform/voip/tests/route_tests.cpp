@@ -19,6 +19,9 @@ TEST(RouteTable, FirstMatchingEntryWithDestinationAddress)
         {"pc:*", "bob", "h323:bob"},
         {"h323:alice", "*", "pc:*"},
         {"iax2:x", "9", "sip:9@9"},
+        // The address comes from outside and may itself hold the placeholder.
+        {"pc:*", "<da>", "h323:<da>"},
+        {"iax2:x", "a<da>b", "sip:a<da>b@a<da>b"},
     };
     for (const auto& r : rows)
         EXPECT_EQ(m.route(r.source, r.address), r.destination) << r.source;

@@ -44,6 +44,9 @@ TEST_F(CallStateTest, WritesToParty)
     const row rows[] = {
         {"idle, party", start::idle, bob, {"setup pc:* h323:bob", "record call-1"},
          {"[info] Trying to make a call with bob", "[info] Call established <call-1>"}, L"call-1", true, 0},
+        {"idle, party naming the route's placeholder", start::idle, librelay::make_value(L"<da>"),
+         {"setup pc:* h323:<da>", "record call-1"},
+         {"[info] Trying to make a call with <da>", "[info] Call established <call-1>"}, L"call-1", true, 0},
         {"idle, empty", start::idle, empty, {"clear all"}, {cancel, clear_all}, L"", false, 0},
         {"idle, number", start::idle, number, {"clear all"}, {wrong, clear_all}, L"", false, 0},
         {"in call, new party", start::in_call, bob,

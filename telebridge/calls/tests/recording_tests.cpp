@@ -98,17 +98,24 @@ TEST_F(CallRecording, RecordingThatCannotStartLeavesFilenameEmptyButIsListed)
 {
     const auto old_tmp = _wgetenv(L"TMP") ? std::wstring(_wgetenv(L"TMP")) : std::wstring();
     const auto old_temp = _wgetenv(L"TEMP") ? std::wstring(_wgetenv(L"TEMP")) : std::wstring();
-    const std::wstring nowhere = (std::filesystem::temp_directory_path() / L"tb-no-such-dir").wstring();
-    SetEnvironmentVariableW(L"TMP", nowhere.c_str());
-    SetEnvironmentVariableW(L"TEMP", nowhere.c_str());
-    write_party(L"alice");
-    SetEnvironmentVariableW(L"TMP", old_tmp.c_str());
-    SetEnvironmentVariableW(L"TEMP", old_temp.c_str());
-    EXPECT_EQ(read(L"CallToken"), L"call-1");
-    EXPECT_EQ(read(L"Filename"), L"");
-    EXPECT_EQ(mgr->recordings().paths().size(), 1u);
-    write_party(L"");
-    EXPECT_TRUE(mgr->recordings().paths().empty());
+    const auto base = std::filesystem::temp_directory_path();
+    // A folder that does not exist, and one whose name the system refuses as too long (the
+    // recording must not fall back to the current folder then).
+    const std::wstring folders[] = {(base / L"tb-no-such-dir").wstring(), (base / std::wstring(300, L'x')).wstring()};
+    for (const auto& folder : folders) {
+        SCOPED_TRACE(folder.size());
+        make_manager();
+        SetEnvironmentVariableW(L"TMP", folder.c_str());
+        SetEnvironmentVariableW(L"TEMP", folder.c_str());
+        write_party(L"alice");
+        SetEnvironmentVariableW(L"TMP", old_tmp.c_str());
+        SetEnvironmentVariableW(L"TEMP", old_temp.c_str());
+        EXPECT_EQ(read(L"CallToken"), L"call-1");
+        EXPECT_EQ(read(L"Filename"), L"");
+        EXPECT_EQ(mgr->recordings().paths().size(), 1u);
+        write_party(L"");
+        EXPECT_TRUE(mgr->recordings().paths().empty());
+    }
 }
 
 }  // namespace

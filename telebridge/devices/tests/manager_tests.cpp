@@ -196,3 +196,39 @@ TEST(DeviceManagerPlugins, EmptyListIsAStartUpError)
         EXPECT_STREQ(e.what(), "A01");
     }
 }
+
+namespace {
+
+// Opens at once and then fails its poll by throwing, as a broken model class might.
+class throwing_handset final : public audio_devices::plugin {
+public:
+    std::string playing_device() override { return "Broken Out"; }
+    std::string recording_device() override { return "Broken In"; }
+    bool detect() override { return true; }
+    bool open() override { return true; }
+    bool poll() override { throw std::runtime_error("broken"); }
+    void close() override { ++closes; }
+    void call_started() override {}
+    void call_ended() override {}
+    std::atomic<int> closes{0};
+};
+
+}  // namespace
+
+TEST(DeviceManagerPlugins, FailureOnTheDeviceThreadClosesTheHandsetItServed)
+{
+    telebridge::testing::log_capture log;
+    telebridge::event_loop loop;
+    auto handset = std::make_shared<throwing_handset>();
+    audio_devices::manager m(loop, {handset}, {std::chrono::milliseconds(5), std::chrono::milliseconds(20)});
+    m.init();
+    ASSERT_TRUE(wait_until([&] {
+        const auto lines = log.lines();
+        return !lines.empty() && lines.back() == "[info] Device manager stopped";
+    }));
+    EXPECT_EQ(handset->closes, 1);
+    EXPECT_FALSE(m.current());
+    EXPECT_EQ(m.playing_device(), "");
+    const auto lines = log.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "[error] Device manager failed: broken"), lines.end());
+}

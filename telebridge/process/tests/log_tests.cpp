@@ -86,6 +86,10 @@ TEST(Printable, ControlCharactersAreWrittenAsEscapes)
         {"a\rb\tc\x7f", "a\\x0Db\\x09c\\x7F"},
         {std::string("nul\0x", 5), "nul\\x00x"},
         {"\xD0\x91\xD0\xBE\xD1\x80", "\xD0\x91\xD0\xBE\xD1\x80"},
+        // The control characters U+0080 to U+009F in UTF-8 (NEL breaks lines, CSI starts escapes).
+        {"next\xC2\x85line", "next\\xC2\\x85line"},
+        {"csi\xC2\x9B" "2K", "csi\\xC2\\x9B2K"},
+        {"\xC2\xA0\xC2\xA9\xC2", "\xC2\xA0\xC2\xA9\xC2"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(printable(in), out);
