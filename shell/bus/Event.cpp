@@ -173,7 +173,7 @@ HBSTATUS __cdecl HB_Event::Unsubscribe(const HB_HANDLER_INFO* address)
     }
 }
 
-void HB_Event::DropHandler(uint32_t handlerId)
+void HB_Event::DropHandler(uint32_t handlerId) noexcept
 {
     ExclusiveLock lock(m_lock);
     const auto end = std::remove_if(m_subscribers.begin(), m_subscribers.end(),
@@ -181,7 +181,23 @@ void HB_Event::DropHandler(uint32_t handlerId)
     if (end == m_subscribers.end())
         return;
     m_subscribers.erase(end, m_subscribers.end());
-    RebuildSnapshot();
+    // The others keep the entries they have: the caller holds the event registry's lock, so the
+    // handler registry is not asked again.
+    try
+    {
+        auto snapshot = std::make_shared<Snapshot>();
+        snapshot->reserve(m_subscribers.size());
+        if (m_snapshot)
+            for (const Subscriber& subscriber : *m_snapshot)
+                if (subscriber.address.handlerId != handlerId)
+                    snapshot->push_back(subscriber);
+        m_snapshot = std::move(snapshot);
+    }
+    catch (...)
+    {
+        // Out of memory: the old snapshot stays; the gone handler's calls there answer 10. The
+        // unregistration that called us must go on to wait for the calls still running.
+    }
 }
 
 void HB_Event::RebuildSnapshot()

@@ -29,7 +29,7 @@ public:
 
     const std::wstring& Name() const noexcept { return m_name; }
     // Removes every subscription of the handler (it has unregistered).
-    void DropHandler(uint32_t handlerId);
+    void DropHandler(uint32_t handlerId) noexcept;
 
 private:
     struct Subscriber
