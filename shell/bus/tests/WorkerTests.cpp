@@ -27,6 +27,20 @@ struct Job
         return HBWorkerJob{address, argument, &result, done.Handle(), nullptr};
     }
 };
+// Procedure 1 tells that it has started, then answers 4 once the gate is opened.
+struct GatedHandler
+{
+    Event started, gate;
+    RecordingHandler handler; // declared last: unregistered before the events go
+    GatedHandler()
+    {
+        handler.OnCall(1, [this](void*) {
+            SetEvent(started.Handle());
+            gate.Wait(INFINITE);
+            return HBSTATUS(4);
+        });
+    }
+};
 } // namespace
 
 TEST(Worker, RunsJobsOneAfterAnotherInOrderAndMapsFailures)
@@ -73,13 +87,9 @@ TEST(Worker, StopLetsTheRunningJobFinishAndCompletesTheRestWith6)
 {
     WorkerThread worker;
     ASSERT_TRUE(worker.Start());
-    RecordingHandler handler;
-    Event started, gate;
-    handler.OnCall(1, [&](void*) {
-        SetEvent(started.Handle());
-        gate.Wait(INFINITE);
-        return HBSTATUS(4);
-    });
+    GatedHandler gated;
+    RecordingHandler& handler = gated.handler;
+    Event &started = gated.started, &gate = gated.gate;
     bool discarded = false;
     Job running, queued, late;
     worker.Post(running.For(handler.Address(1)));
@@ -113,13 +123,9 @@ TEST(Worker, StopAfterTheHandleWasClosedStillLetsTheRunningJobFinish)
     ASSERT_TRUE(worker.Start());
     HANDLE thread = nullptr;
     DuplicateHandle(GetCurrentProcess(), worker.Handle(), GetCurrentProcess(), &thread, 0, FALSE, DUPLICATE_SAME_ACCESS);
-    RecordingHandler handler;
-    Event started, gate;
-    handler.OnCall(1, [&](void*) {
-        SetEvent(started.Handle());
-        gate.Wait(INFINITE);
-        return HBSTATUS(4);
-    });
+    GatedHandler gated;
+    RecordingHandler& handler = gated.handler;
+    Event &started = gated.started, &gate = gated.gate;
     int discards = 0;
     Job running, queued;
     HBWorkerJob withRecord = running.For(handler.Address(1), &discards);
