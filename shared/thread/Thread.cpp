@@ -55,11 +55,13 @@ bool Thread::Wait(DWORD timeoutMs) noexcept
 void Thread::WaitPumping() noexcept
 {
     MessagePump pump;
-    while (m_handle)
+    // The queue is emptied before every wait: the wait wakes only for input that arrived since the
+    // thread last looked at its queue, not for messages the caller's loop had seen but left.
+    while (m_handle && WaitForSingleObject(m_handle, 0) != WAIT_OBJECT_0)
     {
+        pump.DrainQueue();
         if (MsgWaitForMultipleObjects(1, &m_handle, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0)
             return;
-        pump.DrainQueue();
     }
 }
 

@@ -46,6 +46,10 @@ HB_Event::~HB_Event()
 {
     if (m_ownAddress.handlerId != 0)
         Framework().UnregisterHandler(m_ownAddress.handlerId);
+    // Every fire held a reference: none is walking a snapshot now.
+    delete m_snapshot.load();
+    for (const Snapshot* snapshot : m_retired)
+        delete snapshot;
 }
 
 void HB_Event::Destroy()
@@ -97,23 +101,49 @@ HBSTATUS __cdecl HB_Event::Call(uint32_t procId, void* argument)
 
 void HB_Event::FireNow(void* argument) noexcept
 {
-    std::shared_ptr<const Snapshot> snapshot;
+    // Counted in before the snapshot is read, in one order with Publish's replace-then-check: a
+    // replacement that sees no fire counted in cannot have been read by one.
+    m_fires.fetch_add(1, std::memory_order_seq_cst);
+    if (const Snapshot* snapshot = m_snapshot.load(std::memory_order_seq_cst))
     {
-        SharedLock lock(m_lock);
-        snapshot = m_snapshot;
+        AppFrame::ModuleStateScope shell(AppFrame::AppModuleState());
+        HandlerRegistry& registry = HandlerRegistry::Instance();
+        const unsigned shard = HandlerEntry::ShardOfThisThread();
+        for (const Subscriber& subscriber : *snapshot)
+        {
+            if (subscriber.entry)
+                subscriber.entry->Call(subscriber.address.procId, argument, shard);
+            else
+                registry.Call(subscriber.address, argument);
+        }
     }
-    if (!snapshot)
+    // The last fire out frees what was replaced while fires ran.
+    if (m_fires.fetch_sub(1, std::memory_order_seq_cst) == 1 && m_anyRetired.load(std::memory_order_seq_cst))
+    {
+        ExclusiveLock lock(m_lock);
+        FreeRetiredIfIdle();
+    }
+}
+
+void HB_Event::Publish(std::unique_ptr<Snapshot> next)
+{
+    m_retired.reserve(m_retired.size() + 1); // the only step that may fail, before any change
+    if (const Snapshot* old = m_snapshot.exchange(next.release(), std::memory_order_seq_cst))
+    {
+        m_retired.push_back(old);
+        m_anyRetired.store(true, std::memory_order_seq_cst);
+    }
+    FreeRetiredIfIdle();
+}
+
+void HB_Event::FreeRetiredIfIdle() noexcept
+{
+    if (m_retired.empty() || m_fires.load(std::memory_order_seq_cst) != 0)
         return;
-    AppFrame::ModuleStateScope shell(AppFrame::AppModuleState());
-    HandlerRegistry& registry = HandlerRegistry::Instance();
-    const unsigned shard = HandlerEntry::ShardOfThisThread();
-    for (const Subscriber& subscriber : *snapshot)
-    {
-        if (subscriber.entry)
-            subscriber.entry->Call(subscriber.address.procId, argument, shard);
-        else
-            registry.Call(subscriber.address, argument);
-    }
+    for (const Snapshot* snapshot : m_retired)
+        delete snapshot;
+    m_retired.clear();
+    m_anyRetired.store(false, std::memory_order_seq_cst);
 }
 
 HBSTATUS __cdecl HB_Event::Subscribe(const HB_HANDLER_INFO* address)
@@ -173,7 +203,7 @@ HBSTATUS __cdecl HB_Event::Unsubscribe(const HB_HANDLER_INFO* address)
     }
 }
 
-void HB_Event::DropHandler(uint32_t handlerId)
+void HB_Event::DropHandler(uint32_t handlerId) noexcept
 {
     ExclusiveLock lock(m_lock);
     const auto end = std::remove_if(m_subscribers.begin(), m_subscribers.end(),
@@ -181,16 +211,32 @@ void HB_Event::DropHandler(uint32_t handlerId)
     if (end == m_subscribers.end())
         return;
     m_subscribers.erase(end, m_subscribers.end());
-    RebuildSnapshot();
+    // The others keep the entries they have: the caller holds the event registry's lock, so the
+    // handler registry is not asked again.
+    try
+    {
+        auto snapshot = std::make_unique<Snapshot>();
+        snapshot->reserve(m_subscribers.size());
+        if (const Snapshot* current = m_snapshot.load(std::memory_order_relaxed))
+            for (const Subscriber& subscriber : *current)
+                if (subscriber.address.handlerId != handlerId)
+                    snapshot->push_back(subscriber);
+        Publish(std::move(snapshot));
+    }
+    catch (...)
+    {
+        // Out of memory: the old snapshot stays; the gone handler's calls there answer 10. The
+        // unregistration that called us must go on to wait for the calls still running.
+    }
 }
 
 void HB_Event::RebuildSnapshot()
 {
-    auto snapshot = std::make_shared<Snapshot>();
+    auto snapshot = std::make_unique<Snapshot>();
     snapshot->reserve(m_subscribers.size());
     HandlerRegistry& registry = HandlerRegistry::Instance();
     for (const HB_HANDLER_INFO& address : m_subscribers)
         snapshot->push_back(Subscriber{address, registry.Find(address.handlerId)});
-    m_snapshot = std::move(snapshot);
+    Publish(std::move(snapshot));
 }
 } // namespace Harbor_Base

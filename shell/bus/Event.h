@@ -6,6 +6,7 @@
 
 #include <harbor/HBEvents.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ public:
 
     const std::wstring& Name() const noexcept { return m_name; }
     // Removes every subscription of the handler (it has unregistered).
-    void DropHandler(uint32_t handlerId);
+    void DropHandler(uint32_t handlerId) noexcept;
 
 private:
     struct Subscriber
@@ -44,12 +45,21 @@ private:
     void Destroy() override;
     void FireNow(void* argument) noexcept;
     void RebuildSnapshot(); // under the exclusive lock
+    // Makes the snapshot current (under the exclusive lock); the one it replaces is freed once no
+    // fire can be walking it.
+    void Publish(std::unique_ptr<Snapshot> next);
+    void FreeRetiredIfIdle() noexcept; // under the exclusive lock
 
     const std::wstring m_name;
     const bool m_named;
     ReadWriteLock m_lock;
     std::vector<HB_HANDLER_INFO> m_subscribers; // sorted by procedure, then handler
-    std::shared_ptr<const Snapshot> m_snapshot;
+    // A fire counts itself in, then walks the current snapshot without taking the lock; replaced
+    // snapshots are kept while any fire is counted in.
+    std::atomic<const Snapshot*> m_snapshot{nullptr}; // owned
+    std::atomic<uint32_t> m_fires{0};
+    std::atomic<bool> m_anyRetired{false};
+    std::vector<const Snapshot*> m_retired; // owned; under the lock
     HB_HANDLER_INFO m_ownAddress{0, 0};
 };
 } // namespace Harbor_Base

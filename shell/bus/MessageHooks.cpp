@@ -2,6 +2,8 @@
 
 #include "bus/Locks.h"
 
+#include "thread/MessagePump.h"
+
 #include <algorithm>
 
 namespace Harbor_Base
@@ -45,10 +47,13 @@ HBSTATUS MessageHookRegistry::Remove(IHBMessageHook* hook)
     if (m_hooks.empty())
         Unhook();
     // A walk on another thread may be inside this hook right now: its owner may free the hook
-    // once we return. A walk on this thread is inside it only when the hook removes itself.
+    // once we return. A walk on this thread is inside it only when the hook removes itself. That
+    // call may be waiting for this thread's windows, which are served meanwhile.
+    Shared::Primitives::MessagePump pump;
     for (unsigned round = 0; CalledElsewhere(hook); ++round)
     {
         m_lock.Unlock();
+        pump.DrainQueue();
         Sleep(round < 64 ? 0 : 1);
         m_lock.Lock();
     }

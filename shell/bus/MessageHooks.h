@@ -18,7 +18,7 @@ public:
 
     HBSTATUS Add(IHBMessageHook* hook);    // 2 when added already
     // 3 when not added. Once it returns, the hook is not called again; a call that another
-    // thread is making into it has ended.
+    // thread is making into it has ended (the calling thread's windows are served while it waits).
     HBSTATUS Remove(IHBMessageHook* hook);
 
     // Hands the message to every hook, in the set's order, each outside the lock.

@@ -8,9 +8,8 @@
 
 namespace Harbor_Base
 {
-HB_Service::HB_Service(std::wstring name, const HB_HANDLER_INFO& address)
-    : m_name(std::move(name)), m_procId(address.procId), m_handlerId(address.handlerId),
-      m_entry(HandlerRegistry::Instance().Find(address.handlerId))
+HB_Service::HB_Service(std::wstring name, const HB_HANDLER_INFO& address, std::shared_ptr<HandlerEntry> entry)
+    : m_name(std::move(name)), m_procId(address.procId), m_handlerId(address.handlerId), m_entry(std::move(entry))
 {
 }
 

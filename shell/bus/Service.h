@@ -13,7 +13,8 @@ namespace Harbor_Base
 class HB_Service final : public HB_DynObjectEx<IHBService>
 {
 public:
-    HB_Service(std::wstring name, const HB_HANDLER_INFO& address);
+    // entry: the handler's entry as registered now, or null.
+    HB_Service(std::wstring name, const HB_HANDLER_INFO& address, std::shared_ptr<HandlerEntry> entry);
 
     HBSTATUS __cdecl Call(void* argument, HBCompletion* completion) override;
 

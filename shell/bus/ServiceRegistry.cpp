@@ -17,12 +17,15 @@ ServiceRegistry& ServiceRegistry::Instance()
 
 HB_Service* ServiceRegistry::Create(std::wstring_view name, const HB_HANDLER_INFO& address)
 {
+    // Looked up before taking our lock: no two registry locks are held at once. A handler that
+    // unregisters meanwhile leaves a closed entry, which answers 10 as an unbound service does.
+    auto entry = HandlerRegistry::Instance().Find(address.handlerId);
     ExclusiveLock lock(m_lock);
     auto it = m_services.find(name);
     // A service whose count has reached 0 is on its way out; its name is free again.
     if (it != m_services.end() && it->second->Alive())
         return nullptr;
-    auto* service = new HB_Service(std::wstring(name), address);
+    auto* service = new HB_Service(std::wstring(name), address, std::move(entry));
     if (it != m_services.end())
         it->second = service;
     else

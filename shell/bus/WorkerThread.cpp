@@ -67,11 +67,13 @@ uint32_t WorkerThread::Run()
         EnterCriticalSection(&m_lock);
         while (!m_queue.empty() && !StopRequested())
         {
+            // Taken out before it runs, so that closing the queue meanwhile (a stop that cannot
+            // see the thread) leaves the running job to its procedure.
             const HBWorkerJob job = m_queue.front();
+            m_queue.pop_front();
             LeaveCriticalSection(&m_lock);
             RunJob(job);
             EnterCriticalSection(&m_lock);
-            m_queue.pop_front();
         }
         LeaveCriticalSection(&m_lock);
     }

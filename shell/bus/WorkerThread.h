@@ -45,7 +45,7 @@ private:
 
     CRITICAL_SECTION m_lock;
     HANDLE m_wake;
-    std::deque<HBWorkerJob> m_queue;
+    std::deque<HBWorkerJob> m_queue; // the jobs not yet begun
     bool m_closed = false; // under the lock: no job is run any more
 };
 } // namespace Harbor_Base

@@ -132,3 +132,43 @@ TEST(Thread, WaitPumpingServesSentMessagesAndKeepsQuitForTheCallersLoop)
     EXPECT_EQ(message.wParam, 3u);
     DestroyWindow(window);
 }
+
+namespace
+{
+HANDLE g_served = nullptr;
+
+LRESULT CALLBACK SetsServedOnAppMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_APP)
+    {
+        SetEvent(g_served);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+} // namespace
+
+TEST(Thread, WaitPumpingServesMessagesThatWereWaitingBeforeItStarted)
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &SetsServedOnAppMessage;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"WaitPumpingTestWindow";
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                  windowClass.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    g_served = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    // Queued before the wait and already looked at by the caller's loop, so no longer new input.
+    PostMessageW(window, WM_APP, 0, 0);
+    MSG seen;
+    ASSERT_TRUE(PeekMessageW(&seen, nullptr, 0, 0, PM_NOREMOVE));
+    // The body needs the message served before it can end; it gives up after a while.
+    LambdaThread thread([](LambdaThread&) { return WaitForSingleObject(g_served, 3000) == WAIT_OBJECT_0 ? 0u : 1u; });
+    ASSERT_TRUE(thread.Start());
+    thread.WaitPumping();
+    EXPECT_EQ(ExitCodeOf(thread.Handle()), 0u);
+    DestroyWindow(window);
+    CloseHandle(g_served);
+    g_served = nullptr;
+}

@@ -107,6 +107,43 @@ TEST(Event, ChangesDuringAFireTakeEffectWithTheNextFire)
     EXPECT_EQ(handler.Procs(), (std::vector<uint32_t>{1, 2, 2, 3}));
 }
 
+TEST(Event, FiresOnOtherThreadsKeepWalkingTheirSnapshotWhileSubscriptionsChange)
+{
+    // The snapshots a running fire walks are replaced all the time; each must stay whole until
+    // no fire is in it.
+    RecordingHandler handler;
+    auto event = Anonymous();
+    const HB_HANDLER_INFO steady = handler.Address(100);
+    std::atomic<long> steadyCalls{0};
+    handler.OnCall(100, [&](void*) {
+        ++steadyCalls;
+        return HBSTATUS(HB_OK);
+    });
+    event->Subscribe(&steady);
+    constexpr int Firers = 3, Fires = 20000;
+    std::atomic<int> firing{Firers};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Firers; ++i)
+        threads.emplace_back([&] {
+            for (int n = 0; n < Fires; ++n)
+                event->Fire(nullptr, 0);
+            --firing;
+        });
+    threads.emplace_back([&] {
+        for (uint32_t round = 0; firing > 0; ++round)
+        {
+            const HB_HANDLER_INFO address = handler.Address(1 + round % 8);
+            if (event->Subscribe(&address) != HB_OK)
+                event->Unsubscribe(&address);
+        }
+    });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(steadyCalls, long{Firers} * Fires);
+    for (const auto& call : handler.Calls())
+        EXPECT_TRUE(call.procId == 100 || (call.procId >= 1 && call.procId <= 8)) << call.procId;
+}
+
 TEST(Event, SubscriberReleasingTheLastReferenceDoesNotEndTheRunningFire)
 {
     const long live = Harbor_Base::LiveBusObjects();

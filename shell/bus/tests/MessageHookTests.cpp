@@ -125,3 +125,26 @@ TEST(MessageHook, RemovalFromAnotherThreadWaitsForTheRunningCallOfThatHook)
     EXPECT_FALSE(returnedAfterRemoval);
     gui.Run([] {}); // the GUI thread goes on
 }
+
+TEST(MessageHook, RemovalFromAnotherThreadServesItsWindowsWhileItWaits)
+{
+    // The running hook call needs the remover's window; a remover that only sleeps would make it
+    // fail (or, with a plain send, never return).
+    GuiThread gui;
+    HWND here = CreateMainWindow();
+    RecordingHook hook;
+    Event entered;
+    std::atomic<bool> served{false};
+    hook.action = [&] {
+        SetEvent(entered.Handle());
+        DWORD_PTR answer = 0;
+        served = SendMessageTimeoutW(here, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &answer) != 0;
+    };
+    gui.Run([&] { Fw().AddMessageHook(&hook); });
+    PostMessageW(gui.Window(), Probe, 0, 0);
+    ASSERT_TRUE(entered.Wait());
+    EXPECT_EQ(Fw().RemoveMessageHook(&hook), HB_OK);
+    EXPECT_TRUE(served);
+    gui.Run([] {});
+    DestroyWindow(here);
+}

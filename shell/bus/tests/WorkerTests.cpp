@@ -27,6 +27,20 @@ struct Job
         return HBWorkerJob{address, argument, &result, done.Handle(), nullptr};
     }
 };
+// Procedure 1 tells that it has started, then answers 4 once the gate is opened.
+struct GatedHandler
+{
+    Event started, gate;
+    RecordingHandler handler; // declared last: unregistered before the events go
+    GatedHandler()
+    {
+        handler.OnCall(1, [this](void*) {
+            SetEvent(started.Handle());
+            gate.Wait(INFINITE);
+            return HBSTATUS(4);
+        });
+    }
+};
 } // namespace
 
 TEST(Worker, RunsJobsOneAfterAnotherInOrderAndMapsFailures)
@@ -73,13 +87,9 @@ TEST(Worker, StopLetsTheRunningJobFinishAndCompletesTheRestWith6)
 {
     WorkerThread worker;
     ASSERT_TRUE(worker.Start());
-    RecordingHandler handler;
-    Event started, gate;
-    handler.OnCall(1, [&](void*) {
-        SetEvent(started.Handle());
-        gate.Wait(INFINITE);
-        return HBSTATUS(4);
-    });
+    GatedHandler gated;
+    RecordingHandler& handler = gated.handler;
+    Event &started = gated.started, &gate = gated.gate;
     bool discarded = false;
     Job running, queued, late;
     worker.Post(running.For(handler.Address(1)));
@@ -102,6 +112,38 @@ TEST(Worker, StopLetsTheRunningJobFinishAndCompletesTheRestWith6)
     EXPECT_EQ(worker.Post(late.For(handler.Address(1))), HB_OK);
     EXPECT_EQ(late.result, HB_REFUSED);
     EXPECT_TRUE(late.done.IsSet());
+    EXPECT_EQ(handler.Procs(), std::vector<uint32_t>{1});
+}
+
+TEST(Worker, StopAfterTheHandleWasClosedStillLetsTheRunningJobFinish)
+{
+    // Without its handle the worker cannot tell a running thread from one never started: the
+    // running job must not be completed or discarded underneath its procedure.
+    WorkerThread worker;
+    ASSERT_TRUE(worker.Start());
+    HANDLE thread = nullptr;
+    DuplicateHandle(GetCurrentProcess(), worker.Handle(), GetCurrentProcess(), &thread, 0, FALSE, DUPLICATE_SAME_ACCESS);
+    GatedHandler gated;
+    RecordingHandler& handler = gated.handler;
+    Event &started = gated.started, &gate = gated.gate;
+    int discards = 0;
+    Job running, queued;
+    HBWorkerJob withRecord = running.For(handler.Address(1), &discards);
+    withRecord.discard = [](void* count) noexcept { ++*static_cast<int*>(count); };
+    worker.Post(withRecord);
+    worker.Post(queued.For(handler.Address(1)));
+    ASSERT_TRUE(started.Wait());
+    worker.Close();
+    worker.Stop();
+    EXPECT_FALSE(running.done.IsSet());
+    EXPECT_EQ(running.result, Unwritten);
+    EXPECT_EQ(discards, 0);
+    EXPECT_EQ(queued.result, HB_REFUSED);
+    SetEvent(gate.Handle());
+    ASSERT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    CloseHandle(thread);
+    EXPECT_EQ(running.result, 4u);
+    EXPECT_EQ(discards, 0); // a job that ran is not discarded
     EXPECT_EQ(handler.Procs(), std::vector<uint32_t>{1});
 }
 
