@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cwchar>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -16,52 +15,90 @@
 
 namespace Harbor::StdLib::Xml
 {
+namespace
+{
+// Freed stream memory, up to a bound; the list's header and links need no lock.
+SLIST_HEADER g_freeStreams;
+constexpr USHORT kMaxFreeStreams = 256;
+} // namespace
+
 namespace Detail
 {
 // The parsed document and every stream bound into it, so that removing an element can
-// detach the streams and cursors that would otherwise point at freed nodes.
+// detach the streams and cursors that would otherwise point at freed nodes. The streams are
+// linked through themselves: attaching and detaching one costs no allocation and no search.
 struct Document
 {
     pugi::xml_document xml;
-    std::mutex lock; // guards streams
-    std::vector<Stream*> streams;
+    SpinLock lock; // guards the list of streams
+    Stream* streams = nullptr;
 
-    void Attach(Stream* stream)
+    void Attach(Stream* stream) noexcept
     {
-        std::lock_guard guard(lock);
-        streams.push_back(stream);
+        SpinLockGuard guard(lock);
+        stream->m_previous = nullptr;
+        stream->m_next = streams;
+        if (streams)
+            streams->m_previous = stream;
+        streams = stream;
     }
 
-    void Detach(Stream* stream)
+    void Detach(Stream* stream) noexcept
     {
-        std::lock_guard guard(lock);
-        std::erase(streams, stream);
+        SpinLockGuard guard(lock);
+        if (stream->m_previous)
+            stream->m_previous->m_next = stream->m_next;
+        else
+            streams = stream->m_next;
+        if (stream->m_next)
+            stream->m_next->m_previous = stream->m_previous;
+        stream->m_previous = stream->m_next = nullptr;
     }
 
     void Removing(pugi::xml_node removed)
     {
         const pugi::xml_node parent = removed.parent();
-        std::lock_guard guard(lock);
-        for (Stream* stream : streams)
+        SpinLockGuard guard(lock);
+        for (Stream* stream = streams; stream; stream = stream->m_next)
             stream->ForgetRemoved(removed, parent);
     }
 };
+
+void Cursors::Add(pugi::xml_node node)
+{
+    if (m_spilled.empty() && m_count < kInline)
+    {
+        m_inline[m_count++] = node;
+        return;
+    }
+    if (m_spilled.empty())
+    {
+        m_spilled.reserve(2 * kInline);
+        m_spilled.assign(m_inline, m_inline + m_count);
+    }
+    m_spilled.push_back(node);
+}
+
+void Cursors::Remove(pugi::xml_node* cursor) noexcept
+{
+    if (m_spilled.empty())
+    {
+        *cursor = m_inline[--m_count];
+        return;
+    }
+    *cursor = m_spilled.back();
+    m_spilled.pop_back();
+}
+
+void Cursors::Clear() noexcept
+{
+    m_count = 0;
+    m_spilled.clear();
+}
 } // namespace Detail
 
 namespace
 {
-class CriticalSectionGuard
-{
-public:
-    explicit CriticalSectionGuard(CRITICAL_SECTION& section) : m_section(section) { EnterCriticalSection(&m_section); }
-    ~CriticalSectionGuard() { LeaveCriticalSection(&m_section); }
-    CriticalSectionGuard(const CriticalSectionGuard&) = delete;
-    CriticalSectionGuard& operator=(const CriticalSectionGuard&) = delete;
-
-private:
-    CRITICAL_SECTION& m_section;
-};
-
 bool IsWithin(pugi::xml_node node, pugi::xml_node ancestor)
 {
     for (; node; node = node.parent())
@@ -184,59 +221,66 @@ HBSTATUS __cdecl StreamBuffer::GetBuffer(const wchar_t** text, uint32_t* length)
     return HB_OK;
 }
 
+void* Stream::operator new(std::size_t size)
+{
+    static_assert(alignof(Stream) <= MEMORY_ALLOCATION_ALIGNMENT);
+    if (size == sizeof(Stream))
+        if (PSLIST_ENTRY block = InterlockedPopEntrySList(&g_freeStreams))
+            return block;
+    return ::operator new(size);
+}
+
+void Stream::operator delete(void* block, std::size_t size) noexcept
+{
+    if (size == sizeof(Stream) && QueryDepthSList(&g_freeStreams) < kMaxFreeStreams)
+        InterlockedPushEntrySList(&g_freeStreams, static_cast<PSLIST_ENTRY>(block));
+    else
+        ::operator delete(block);
+}
+
 Stream::Stream(const std::wstring& rootName) : m_name(rootName)
 {
-    InitializeCriticalSection(&m_lock);
-    try
-    {
-        auto document = std::make_shared<Detail::Document>();
-        m_element = document->xml.append_child(rootName.c_str());
-        if (!m_element)
-            throw Exception(HB_FAIL);
-        m_document = std::move(document);
-        m_document->Attach(this);
-    }
-    catch (...)
-    {
-        DeleteCriticalSection(&m_lock);
-        throw;
-    }
+    auto document = std::make_shared<Detail::Document>();
+    m_element = document->xml.append_child(rootName.c_str());
+    if (!m_element)
+        throw Exception(HB_FAIL);
+    m_document = std::move(document);
+    m_document->Attach(this);
 }
 
 Stream::Stream(std::shared_ptr<Detail::Document> document, pugi::xml_node element)
-    : m_document(std::move(document)), m_element(element), m_name(element.name())
+    : m_document(std::move(document)), m_element(element)
 {
-    InitializeCriticalSection(&m_lock);
-    try
-    {
-        m_document->Attach(this);
-    }
-    catch (...)
-    {
-        DeleteCriticalSection(&m_lock);
-        throw;
-    }
+    m_document->Attach(this);
 }
 
 Stream::~Stream()
 {
     m_document->Detach(this);
-    DeleteCriticalSection(&m_lock);
 }
 
 void Stream::ForgetRemoved(pugi::xml_node removed, pugi::xml_node parent)
 {
-    CriticalSectionGuard guard(m_lock);
+    SpinLockGuard guard(m_lock);
     if (IsWithin(m_element, removed))
     {
+        try
+        {
+            m_name = m_element.name();
+        }
+        catch (...)
+        {
+            // Without memory for the name, only a later load into this stream fails (8).
+            m_name.clear();
+        }
         m_element = pugi::xml_node();
-        m_cursors.clear();
+        m_cursors.Clear();
         return;
     }
     if (m_element != parent)
         return;
     // A cursor on the removed element steps back, so the next read gets the element after it.
-    for (auto cursor = m_cursors.begin(); cursor != m_cursors.end();)
+    for (pugi::xml_node* cursor = m_cursors.begin(); cursor != m_cursors.end();)
     {
         if (*cursor != removed)
         {
@@ -249,14 +293,14 @@ void Stream::ForgetRemoved(pugi::xml_node removed, pugi::xml_node parent)
             ++cursor;
         }
         else
-            cursor = m_cursors.erase(cursor);
+            m_cursors.Remove(cursor); // the last cursor moved here: look at this place again
     }
 }
 
 pugi::xml_node Stream::NextChild(const wchar_t* name)
 {
-    CriticalSectionGuard guard(m_lock);
-    for (auto cursor = m_cursors.begin(); cursor != m_cursors.end(); ++cursor)
+    SpinLockGuard guard(m_lock);
+    for (pugi::xml_node* cursor = m_cursors.begin(); cursor != m_cursors.end(); ++cursor)
     {
         if (std::wcscmp(cursor->name(), name) != 0)
             continue;
@@ -264,17 +308,12 @@ pugi::xml_node Stream::NextChild(const wchar_t* name)
         if (next)
             *cursor = next;
         else
-            m_cursors.erase(cursor); // past the last: the next read starts again
+            m_cursors.Remove(cursor); // past the last: the next read starts again
         return next;
     }
     const pugi::xml_node first = m_element.child(name);
     if (first)
-    {
-        // Room for the names of a typical structure at once, rather than growing step by step.
-        if (m_cursors.capacity() == 0)
-            m_cursors.reserve(16);
-        m_cursors.push_back(first);
-    }
+        m_cursors.Add(first);
     return first;
 }
 
@@ -418,15 +457,15 @@ HBSTATUS __cdecl Stream::Delete()
 void Stream::Adopt(std::shared_ptr<Detail::Document> document)
 {
     const pugi::xml_node top = document->xml.first_child();
-    if (!top || top.next_sibling() || top.type() != pugi::node_element || m_name != top.name())
+    if (!top || top.next_sibling() || top.type() != pugi::node_element || std::wcscmp(Name(), top.name()) != 0)
         throw Exception(HB_INVALID);
     m_document->Detach(this);
     document->Attach(this);
-    CriticalSectionGuard guard(m_lock);
+    SpinLockGuard guard(m_lock);
     m_document = std::move(document);
     m_element = top;
     // Cursors into the old contents would outlive them.
-    m_cursors.clear();
+    m_cursors.Clear();
 }
 
 void Stream::ParseInto(const void* text, std::size_t size)
