@@ -99,6 +99,19 @@ void Cursors::Clear() noexcept
 
 namespace
 {
+// Inline rather than a library call: every cursor step compares with each cursor of the stream.
+bool SameName(const wchar_t* left, const wchar_t* right) noexcept
+{
+    while (*left == *right)
+    {
+        if (!*left)
+            return true;
+        ++left;
+        ++right;
+    }
+    return false;
+}
+
 bool IsWithin(pugi::xml_node node, pugi::xml_node ancestor)
 {
     for (; node; node = node.parent())
@@ -302,7 +315,7 @@ pugi::xml_node Stream::NextChild(const wchar_t* name)
     SpinLockGuard guard(m_lock);
     for (pugi::xml_node* cursor = m_cursors.begin(); cursor != m_cursors.end(); ++cursor)
     {
-        if (std::wcscmp(cursor->name(), name) != 0)
+        if (!SameName(cursor->name(), name))
             continue;
         const pugi::xml_node next = cursor->next_sibling(name);
         if (next)
