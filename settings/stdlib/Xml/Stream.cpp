@@ -112,6 +112,24 @@ bool SameName(const wchar_t* left, const wchar_t* right) noexcept
     return false;
 }
 
+// The node or its first following sibling of that name (as pugixml's named lookups, which
+// compare through a library call for every node passed).
+pugi::xml_node FirstNamed(pugi::xml_node node, const wchar_t* name) noexcept
+{
+    for (; node; node = node.next_sibling())
+        if (SameName(node.name(), name))
+            return node;
+    return pugi::xml_node();
+}
+
+pugi::xml_attribute FindAttribute(pugi::xml_node element, const wchar_t* name) noexcept
+{
+    for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute())
+        if (SameName(attribute.name(), name))
+            return attribute;
+    return pugi::xml_attribute();
+}
+
 bool IsWithin(pugi::xml_node node, pugi::xml_node ancestor)
 {
     for (; node; node = node.parent())
@@ -317,14 +335,14 @@ pugi::xml_node Stream::NextChild(const wchar_t* name)
     {
         if (!SameName(cursor->name(), name))
             continue;
-        const pugi::xml_node next = cursor->next_sibling(name);
+        const pugi::xml_node next = FirstNamed(cursor->next_sibling(), name);
         if (next)
             *cursor = next;
         else
             m_cursors.Remove(cursor); // past the last: the next read starts again
         return next;
     }
-    const pugi::xml_node first = m_element.child(name);
+    const pugi::xml_node first = FirstNamed(m_element.first_child(), name);
     if (first)
         m_cursors.Add(first);
     return first;
@@ -352,7 +370,7 @@ const wchar_t* Stream::LendAttribute(const wchar_t* name) const
 {
     if (!name || !*name)
         return nullptr;
-    const pugi::xml_attribute attribute = m_element.attribute(name);
+    const pugi::xml_attribute attribute = FindAttribute(m_element, name);
     return attribute ? attribute.value() : nullptr;
 }
 
@@ -369,7 +387,7 @@ HBSTATUS __cdecl Stream::GetAttribute(const wchar_t* name, IHBStreamBuffer** val
     return Guarded([&]() -> HBSTATUS {
         if (const HBSTATUS status = CheckRead(name, value); status != HB_OK)
             return status;
-        const pugi::xml_attribute attribute = m_element.attribute(name);
+        const pugi::xml_attribute attribute = FindAttribute(m_element, name);
         if (!attribute)
             return HB_NOTFOUND;
         return HandOut(attribute.value(), value);
