@@ -1,5 +1,7 @@
 #include "stdlib/Xml/Stream.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <memory>
@@ -32,6 +34,15 @@ struct Document
     pugi::xml_document xml;
     SpinLock lock; // guards the list of streams
     Stream* streams = nullptr;
+    // Counts the changes of the element tree through any stream; never 0, so that 0 means
+    // "not noted yet" to a stream.
+    std::atomic<std::uint32_t> changes{1};
+
+    void Changed() noexcept
+    {
+        std::uint32_t next = changes.load(std::memory_order_relaxed) + 1;
+        changes.store(next != 0 ? next : 1, std::memory_order_relaxed);
+    }
 
     void Attach(Stream* stream) noexcept
     {
@@ -342,10 +353,34 @@ pugi::xml_node Stream::NextChild(const wchar_t* name)
             m_cursors.Remove(cursor); // past the last: the next read starts again
         return next;
     }
+    if (!MayHaveChild(name))
+        return pugi::xml_node();
     const pugi::xml_node first = FirstNamed(m_element.first_child(), name);
     if (first)
         m_cursors.Add(first);
     return first;
+}
+
+namespace
+{
+std::uint64_t InitialBit(const wchar_t* name) noexcept
+{
+    return std::uint64_t(1) << (static_cast<unsigned>(*name) % 64);
+}
+} // namespace
+
+bool Stream::MayHaveChild(const wchar_t* name)
+{
+    const std::uint32_t changes = m_document->changes.load(std::memory_order_relaxed);
+    if (m_initialsChangeCount != changes)
+    {
+        m_childInitials = 0;
+        for (pugi::xml_node child = m_element.first_child(); child; child = child.next_sibling())
+            if (const wchar_t* childName = child.name(); *childName)
+                m_childInitials |= InitialBit(childName);
+        m_initialsChangeCount = changes;
+    }
+    return (m_childInitials & InitialBit(name)) != 0;
 }
 
 Stream* Stream::OwnStream(IHBStream* stream) noexcept
@@ -423,6 +458,7 @@ HBSTATUS __cdecl Stream::AddValue(const wchar_t* name, const wchar_t* text)
     return Guarded([&]() -> HBSTATUS {
         if (const HBSTATUS status = CheckWrite(name, text); status != HB_OK)
             return status;
+        m_document->Changed();
         pugi::xml_node child = m_element.append_child(name);
         if (!child)
             return HB_FAIL;
@@ -454,6 +490,7 @@ HBSTATUS __cdecl Stream::CreateChild(const wchar_t* name, IHBStream** child)
     return Guarded([&]() -> HBSTATUS {
         if (const HBSTATUS status = CheckWrite(name, child); status != HB_OK)
             return status;
+        m_document->Changed();
         const pugi::xml_node element = m_element.append_child(name);
         if (!element)
             return HB_FAIL;
@@ -477,6 +514,7 @@ HBSTATUS __cdecl Stream::Delete()
         pugi::xml_node parent = removed.parent();
         if (!removed || !parent)
             return HB_FAIL;
+        m_document->Changed();
         m_document->Removing(removed);
         if (!RemoveElement(parent, removed))
             return HB_FAIL;
@@ -495,8 +533,9 @@ void Stream::Adopt(std::shared_ptr<Detail::Document> document)
     SpinLockGuard guard(m_lock);
     m_document = std::move(document);
     m_element = top;
-    // Cursors into the old contents would outlive them.
+    // Cursors and initials of the old contents would outlive them.
     m_cursors.Clear();
+    m_initialsChangeCount = 0;
 }
 
 void Stream::ParseInto(const void* text, std::size_t size)

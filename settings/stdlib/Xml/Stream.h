@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,7 @@ private:
     void Adopt(std::shared_ptr<Detail::Document> document);
     void ParseInto(const void* text, std::size_t size);
     pugi::xml_node NextChild(const wchar_t* name);
+    bool MayHaveChild(const wchar_t* name);
     void ForgetRemoved(pugi::xml_node removed, pugi::xml_node parent);
 
     // The element's name: its own while bound, else the copy kept when it was removed.
@@ -109,5 +111,10 @@ private:
     // Per name read, the child last returned; the node's own name is the key, so reading needs
     // no text of its own. A name without an entry starts again with its first child.
     Detail::Cursors m_cursors;
+    // One bit per initial (modulo 64) of the element's child names, valid while the document's
+    // change count is the one noted: most optional values are absent, and this answers for
+    // them without a pass over the children. Guarded by the lock, as the cursors.
+    std::uint64_t m_childInitials = 0;
+    std::uint32_t m_initialsChangeCount = 0;
 };
 } // namespace Harbor::StdLib::Xml
