@@ -64,7 +64,7 @@ HB_DECLARE_PRIMITIVE(Color)
 std::wstring AsciiLower(const wchar_t* text);
 
 // Compares the A-to-Z-lower-cased forms of two texts (below, equal or above zero) without
-// making them: values are matched this way for every element read.
+// making them: names of enumerations and flags are matched this way on every read.
 int AsciiFoldedCompare(const wchar_t* left, const wchar_t* right) noexcept;
 
 // Orders texts by their lower-cased forms; looks texts up without a copy.
