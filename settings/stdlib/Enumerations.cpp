@@ -14,7 +14,7 @@ void EnumNameTableBase::AddNames(const wchar_t* names, std::int32_t value)
 
 std::int32_t EnumNameTableBase::LookupEnumValue(const wchar_t* text) const
 {
-    const auto found = m_byName.find(AsciiLower(text ? text : L""));
+    const auto found = m_byName.find(text ? text : L"");
     if (found == m_byName.end())
         throw Exception(HB_BADTEXT);
     return found->second;

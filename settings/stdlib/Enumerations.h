@@ -32,7 +32,7 @@ protected:
     ~EnumNameTableBase() = default;
 
 private:
-    std::map<std::wstring, std::int32_t> m_byName;
+    std::map<std::wstring, std::int32_t, AsciiFoldedLess> m_byName; // keys lower-cased
     std::map<std::int32_t, std::wstring> m_byValue;
 };
 

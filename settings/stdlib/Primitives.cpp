@@ -106,6 +106,19 @@ std::wstring AsciiLower(const wchar_t* text)
     return lower;
 }
 
+int AsciiFoldedCompare(const wchar_t* left, const wchar_t* right) noexcept
+{
+    const auto fold = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
+    for (;; ++left, ++right)
+    {
+        const wchar_t a = fold(*left), b = fold(*right);
+        if (a != b)
+            return a < b ? -1 : 1;
+        if (!a)
+            return 0;
+    }
+}
+
 void MetaClass_PrimitiveBase::Read(IHBStream* parent, const SerializationOptions& options, void* value) const
 {
     if (!ReadIfPresent(parent, options, value))
@@ -210,10 +223,9 @@ void MetaClass_Primitive<unsigned char>::ToString(std::wstring& text, const void
 template <>
 void MetaClass_Primitive<bool>::FromString(const wchar_t* text, void* value) const
 {
-    const std::wstring lower = AsciiLower(text);
-    if (lower == L"true")
+    if (AsciiFoldedCompare(text, L"true") == 0)
         As<bool>(value) = true;
-    else if (lower == L"false")
+    else if (AsciiFoldedCompare(text, L"false") == 0)
         As<bool>(value) = false;
     else
         throw Exception(HB_BADTEXT);

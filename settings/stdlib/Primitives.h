@@ -62,4 +62,26 @@ HB_DECLARE_PRIMITIVE(Color)
 
 // Lower-cases A to Z only, so that matching does not depend on the locale.
 std::wstring AsciiLower(const wchar_t* text);
+
+// Compares the A-to-Z-lower-cased forms of two texts (below, equal or above zero) without
+// making them: names of enumerations and flags are matched this way on every read.
+int AsciiFoldedCompare(const wchar_t* left, const wchar_t* right) noexcept;
+
+// Orders texts by their lower-cased forms; looks texts up without a copy.
+struct AsciiFoldedLess
+{
+    using is_transparent = void;
+    bool operator()(const std::wstring& left, const std::wstring& right) const noexcept
+    {
+        return AsciiFoldedCompare(left.c_str(), right.c_str()) < 0;
+    }
+    bool operator()(const std::wstring& left, const wchar_t* right) const noexcept
+    {
+        return AsciiFoldedCompare(left.c_str(), right) < 0;
+    }
+    bool operator()(const wchar_t* left, const std::wstring& right) const noexcept
+    {
+        return AsciiFoldedCompare(left, right.c_str()) < 0;
+    }
+};
 } // namespace Harbor::StdLib

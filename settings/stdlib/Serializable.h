@@ -33,7 +33,7 @@ protected:
         {
             if (!param || !param->element)
                 return HB_INVALID;
-            const SerializationOptions here(L"", Kind::Element);
+            static const SerializationOptions here(L"", Kind::Element);
             switch (param->mode)
             {
             case HB_CONFIG_WRITE:

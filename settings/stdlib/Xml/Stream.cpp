@@ -1,9 +1,10 @@
 #include "stdlib/Xml/Stream.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -16,51 +17,129 @@
 
 namespace Harbor::StdLib::Xml
 {
+namespace
+{
+// Freed stream memory, up to a bound; the list's header and links need no lock.
+SLIST_HEADER g_freeStreams;
+constexpr USHORT kMaxFreeStreams = 256;
+} // namespace
+
 namespace Detail
 {
 // The parsed document and every stream bound into it, so that removing an element can
-// detach the streams and cursors that would otherwise point at freed nodes.
+// detach the streams and cursors that would otherwise point at freed nodes. The streams are
+// linked through themselves: attaching and detaching one costs no allocation and no search.
 struct Document
 {
     pugi::xml_document xml;
-    std::mutex lock; // guards streams
-    std::vector<Stream*> streams;
+    SpinLock lock; // guards the list of streams
+    Stream* streams = nullptr;
+    // Counts the changes of the element tree through any stream; never 0, so that 0 means
+    // "not noted yet" to a stream.
+    std::atomic<std::uint32_t> changes{1};
 
-    void Attach(Stream* stream)
+    void Changed() noexcept
     {
-        std::lock_guard guard(lock);
-        streams.push_back(stream);
+        std::uint32_t next = changes.load(std::memory_order_relaxed) + 1;
+        changes.store(next != 0 ? next : 1, std::memory_order_relaxed);
     }
 
-    void Detach(Stream* stream)
+    void Attach(Stream* stream) noexcept
     {
-        std::lock_guard guard(lock);
-        std::erase(streams, stream);
+        SpinLockGuard guard(lock);
+        stream->m_previous = nullptr;
+        stream->m_next = streams;
+        if (streams)
+            streams->m_previous = stream;
+        streams = stream;
+    }
+
+    void Detach(Stream* stream) noexcept
+    {
+        SpinLockGuard guard(lock);
+        if (stream->m_previous)
+            stream->m_previous->m_next = stream->m_next;
+        else
+            streams = stream->m_next;
+        if (stream->m_next)
+            stream->m_next->m_previous = stream->m_previous;
+        stream->m_previous = stream->m_next = nullptr;
     }
 
     void Removing(pugi::xml_node removed)
     {
         const pugi::xml_node parent = removed.parent();
-        std::lock_guard guard(lock);
-        for (Stream* stream : streams)
+        SpinLockGuard guard(lock);
+        for (Stream* stream = streams; stream; stream = stream->m_next)
             stream->ForgetRemoved(removed, parent);
     }
 };
+
+void Cursors::Add(pugi::xml_node node)
+{
+    if (m_spilled.empty() && m_count < kInline)
+    {
+        m_inline[m_count++] = node;
+        return;
+    }
+    if (m_spilled.empty())
+    {
+        m_spilled.reserve(2 * kInline);
+        m_spilled.assign(m_inline, m_inline + m_count);
+    }
+    m_spilled.push_back(node);
+}
+
+void Cursors::Remove(pugi::xml_node* cursor) noexcept
+{
+    if (m_spilled.empty())
+    {
+        *cursor = m_inline[--m_count];
+        return;
+    }
+    *cursor = m_spilled.back();
+    m_spilled.pop_back();
+}
+
+void Cursors::Clear() noexcept
+{
+    m_count = 0;
+    m_spilled.clear();
+}
 } // namespace Detail
 
 namespace
 {
-class CriticalSectionGuard
+// Inline rather than a library call: every cursor step compares with each cursor of the stream.
+bool SameName(const wchar_t* left, const wchar_t* right) noexcept
 {
-public:
-    explicit CriticalSectionGuard(CRITICAL_SECTION& section) : m_section(section) { EnterCriticalSection(&m_section); }
-    ~CriticalSectionGuard() { LeaveCriticalSection(&m_section); }
-    CriticalSectionGuard(const CriticalSectionGuard&) = delete;
-    CriticalSectionGuard& operator=(const CriticalSectionGuard&) = delete;
+    while (*left == *right)
+    {
+        if (!*left)
+            return true;
+        ++left;
+        ++right;
+    }
+    return false;
+}
 
-private:
-    CRITICAL_SECTION& m_section;
-};
+// The node or its first following sibling of that name (as pugixml's named lookups, which
+// compare through a library call for every node passed).
+pugi::xml_node FirstNamed(pugi::xml_node node, const wchar_t* name) noexcept
+{
+    for (; node; node = node.next_sibling())
+        if (SameName(node.name(), name))
+            return node;
+    return pugi::xml_node();
+}
+
+pugi::xml_attribute FindAttribute(pugi::xml_node element, const wchar_t* name) noexcept
+{
+    for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute())
+        if (SameName(attribute.name(), name))
+            return attribute;
+    return pugi::xml_attribute();
+}
 
 bool IsWithin(pugi::xml_node node, pugi::xml_node ancestor)
 {
@@ -184,59 +263,66 @@ HBSTATUS __cdecl StreamBuffer::GetBuffer(const wchar_t** text, uint32_t* length)
     return HB_OK;
 }
 
+void* Stream::operator new(std::size_t size)
+{
+    static_assert(alignof(Stream) <= MEMORY_ALLOCATION_ALIGNMENT);
+    if (size == sizeof(Stream))
+        if (PSLIST_ENTRY block = InterlockedPopEntrySList(&g_freeStreams))
+            return block;
+    return ::operator new(size);
+}
+
+void Stream::operator delete(void* block, std::size_t size) noexcept
+{
+    if (size == sizeof(Stream) && QueryDepthSList(&g_freeStreams) < kMaxFreeStreams)
+        InterlockedPushEntrySList(&g_freeStreams, static_cast<PSLIST_ENTRY>(block));
+    else
+        ::operator delete(block);
+}
+
 Stream::Stream(const std::wstring& rootName) : m_name(rootName)
 {
-    InitializeCriticalSection(&m_lock);
-    try
-    {
-        auto document = std::make_shared<Detail::Document>();
-        m_element = document->xml.append_child(rootName.c_str());
-        if (!m_element)
-            throw Exception(HB_FAIL);
-        m_document = std::move(document);
-        m_document->Attach(this);
-    }
-    catch (...)
-    {
-        DeleteCriticalSection(&m_lock);
-        throw;
-    }
+    auto document = std::make_shared<Detail::Document>();
+    m_element = document->xml.append_child(rootName.c_str());
+    if (!m_element)
+        throw Exception(HB_FAIL);
+    m_document = std::move(document);
+    m_document->Attach(this);
 }
 
 Stream::Stream(std::shared_ptr<Detail::Document> document, pugi::xml_node element)
-    : m_document(std::move(document)), m_element(element), m_name(element.name())
+    : m_document(std::move(document)), m_element(element)
 {
-    InitializeCriticalSection(&m_lock);
-    try
-    {
-        m_document->Attach(this);
-    }
-    catch (...)
-    {
-        DeleteCriticalSection(&m_lock);
-        throw;
-    }
+    m_document->Attach(this);
 }
 
 Stream::~Stream()
 {
     m_document->Detach(this);
-    DeleteCriticalSection(&m_lock);
 }
 
 void Stream::ForgetRemoved(pugi::xml_node removed, pugi::xml_node parent)
 {
-    CriticalSectionGuard guard(m_lock);
+    SpinLockGuard guard(m_lock);
     if (IsWithin(m_element, removed))
     {
+        try
+        {
+            m_name = m_element.name();
+        }
+        catch (...)
+        {
+            // Without memory for the name, only a later load into this stream fails (8).
+            m_name.clear();
+        }
         m_element = pugi::xml_node();
-        m_cursors.clear();
+        m_cursors.Clear();
         return;
     }
     if (m_element != parent)
         return;
     // A cursor on the removed element steps back, so the next read gets the element after it.
-    for (auto cursor = m_cursors.begin(); cursor != m_cursors.end();)
+    for (pugi::xml_node* cursor = m_cursors.begin(); cursor != m_cursors.end();)
     {
         if (*cursor != removed)
         {
@@ -249,33 +335,52 @@ void Stream::ForgetRemoved(pugi::xml_node removed, pugi::xml_node parent)
             ++cursor;
         }
         else
-            cursor = m_cursors.erase(cursor);
+            m_cursors.Remove(cursor); // the last cursor moved here: look at this place again
     }
 }
 
 pugi::xml_node Stream::NextChild(const wchar_t* name)
 {
-    CriticalSectionGuard guard(m_lock);
-    for (auto cursor = m_cursors.begin(); cursor != m_cursors.end(); ++cursor)
+    SpinLockGuard guard(m_lock);
+    for (pugi::xml_node* cursor = m_cursors.begin(); cursor != m_cursors.end(); ++cursor)
     {
-        if (std::wcscmp(cursor->name(), name) != 0)
+        if (!SameName(cursor->name(), name))
             continue;
-        const pugi::xml_node next = cursor->next_sibling(name);
+        const pugi::xml_node next = FirstNamed(cursor->next_sibling(), name);
         if (next)
             *cursor = next;
         else
-            m_cursors.erase(cursor); // past the last: the next read starts again
+            m_cursors.Remove(cursor); // past the last: the next read starts again
         return next;
     }
-    const pugi::xml_node first = m_element.child(name);
+    if (!MayHaveChild(name))
+        return pugi::xml_node();
+    const pugi::xml_node first = FirstNamed(m_element.first_child(), name);
     if (first)
-    {
-        // Room for the names of a typical structure at once, rather than growing step by step.
-        if (m_cursors.capacity() == 0)
-            m_cursors.reserve(16);
-        m_cursors.push_back(first);
-    }
+        m_cursors.Add(first);
     return first;
+}
+
+namespace
+{
+std::uint64_t InitialBit(const wchar_t* name) noexcept
+{
+    return std::uint64_t(1) << (static_cast<unsigned>(*name) % 64);
+}
+} // namespace
+
+bool Stream::MayHaveChild(const wchar_t* name)
+{
+    const std::uint32_t changes = m_document->changes.load(std::memory_order_relaxed);
+    if (m_initialsChangeCount != changes)
+    {
+        m_childInitials = 0;
+        for (pugi::xml_node child = m_element.first_child(); child; child = child.next_sibling())
+            if (const wchar_t* childName = child.name(); *childName)
+                m_childInitials |= InitialBit(childName);
+        m_initialsChangeCount = changes;
+    }
+    return (m_childInitials & InitialBit(name)) != 0;
 }
 
 Stream* Stream::OwnStream(IHBStream* stream) noexcept
@@ -300,7 +405,7 @@ const wchar_t* Stream::LendAttribute(const wchar_t* name) const
 {
     if (!name || !*name)
         return nullptr;
-    const pugi::xml_attribute attribute = m_element.attribute(name);
+    const pugi::xml_attribute attribute = FindAttribute(m_element, name);
     return attribute ? attribute.value() : nullptr;
 }
 
@@ -317,7 +422,7 @@ HBSTATUS __cdecl Stream::GetAttribute(const wchar_t* name, IHBStreamBuffer** val
     return Guarded([&]() -> HBSTATUS {
         if (const HBSTATUS status = CheckRead(name, value); status != HB_OK)
             return status;
-        const pugi::xml_attribute attribute = m_element.attribute(name);
+        const pugi::xml_attribute attribute = FindAttribute(m_element, name);
         if (!attribute)
             return HB_NOTFOUND;
         return HandOut(attribute.value(), value);
@@ -353,6 +458,7 @@ HBSTATUS __cdecl Stream::AddValue(const wchar_t* name, const wchar_t* text)
     return Guarded([&]() -> HBSTATUS {
         if (const HBSTATUS status = CheckWrite(name, text); status != HB_OK)
             return status;
+        m_document->Changed();
         pugi::xml_node child = m_element.append_child(name);
         if (!child)
             return HB_FAIL;
@@ -384,6 +490,7 @@ HBSTATUS __cdecl Stream::CreateChild(const wchar_t* name, IHBStream** child)
     return Guarded([&]() -> HBSTATUS {
         if (const HBSTATUS status = CheckWrite(name, child); status != HB_OK)
             return status;
+        m_document->Changed();
         const pugi::xml_node element = m_element.append_child(name);
         if (!element)
             return HB_FAIL;
@@ -407,6 +514,7 @@ HBSTATUS __cdecl Stream::Delete()
         pugi::xml_node parent = removed.parent();
         if (!removed || !parent)
             return HB_FAIL;
+        m_document->Changed();
         m_document->Removing(removed);
         if (!RemoveElement(parent, removed))
             return HB_FAIL;
@@ -418,15 +526,16 @@ HBSTATUS __cdecl Stream::Delete()
 void Stream::Adopt(std::shared_ptr<Detail::Document> document)
 {
     const pugi::xml_node top = document->xml.first_child();
-    if (!top || top.next_sibling() || top.type() != pugi::node_element || m_name != top.name())
+    if (!top || top.next_sibling() || top.type() != pugi::node_element || std::wcscmp(Name(), top.name()) != 0)
         throw Exception(HB_INVALID);
     m_document->Detach(this);
     document->Attach(this);
-    CriticalSectionGuard guard(m_lock);
+    SpinLockGuard guard(m_lock);
     m_document = std::move(document);
     m_element = top;
-    // Cursors into the old contents would outlive them.
-    m_cursors.clear();
+    // Cursors and initials of the old contents would outlive them.
+    m_cursors.Clear();
+    m_initialsChangeCount = 0;
 }
 
 void Stream::ParseInto(const void* text, std::size_t size)

@@ -6,19 +6,39 @@
 #include <pugixml.hpp>
 
 #include <cstddef>
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "stdlib/DynObject.h"
+#include "stdlib/Xml/SpinLock.h"
 
 namespace Harbor::StdLib::Xml
 {
 namespace Detail
 {
 struct Document;
-}
+
+// The cursors of one stream, one per name read. An element's few names fit in place, so
+// opening a child costs no allocation; more spill into a vector. Order is not kept.
+class Cursors
+{
+public:
+    pugi::xml_node* begin() noexcept { return m_spilled.empty() ? m_inline : m_spilled.data(); }
+    pugi::xml_node* end() noexcept { return m_spilled.empty() ? m_inline + m_count : m_spilled.data() + m_spilled.size(); }
+    void Add(pugi::xml_node node);
+    // Replaces the cursor by the last one; the caller looks at the same position again.
+    void Remove(pugi::xml_node* cursor) noexcept;
+    void Clear() noexcept;
+
+private:
+    static constexpr std::size_t kInline = 8;
+    pugi::xml_node m_inline[kInline];
+    std::size_t m_count = 0;
+    std::vector<pugi::xml_node> m_spilled;
+};
+} // namespace Detail
 
 class Stream final : public DynObject<IHBStream>
 {
@@ -60,6 +80,10 @@ public:
     const wchar_t* LendAttribute(const wchar_t* name) const;
     const wchar_t* LendValue(const wchar_t* name);
 
+    // Streams are made and freed once per element read; their memory is kept for the next.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
 private:
     friend struct Detail::Document;
 
@@ -69,14 +93,28 @@ private:
     void Adopt(std::shared_ptr<Detail::Document> document);
     void ParseInto(const void* text, std::size_t size);
     pugi::xml_node NextChild(const wchar_t* name);
+    bool MayHaveChild(const wchar_t* name);
     void ForgetRemoved(pugi::xml_node removed, pugi::xml_node parent);
+
+    // The element's name: its own while bound, else the copy kept when it was removed.
+    const wchar_t* Name() const noexcept { return m_element ? m_element.name() : m_name.c_str(); }
 
     std::shared_ptr<Detail::Document> m_document;
     pugi::xml_node m_element;
+    // Set for a root stream, and for a child whose element was removed; a child bound to its
+    // element reads the name from there, so opening one copies no text.
     std::wstring m_name;
-    CRITICAL_SECTION m_lock;
+    SpinLock m_lock; // guards the cursors
+    // The document's list of its streams, guarded by the document's lock.
+    Stream* m_previous = nullptr;
+    Stream* m_next = nullptr;
     // Per name read, the child last returned; the node's own name is the key, so reading needs
     // no text of its own. A name without an entry starts again with its first child.
-    std::vector<pugi::xml_node> m_cursors;
+    Detail::Cursors m_cursors;
+    // One bit per initial (modulo 64) of the element's child names, valid while the document's
+    // change count is the one noted: most optional values are absent, and this answers for
+    // them without a pass over the children. Guarded by the lock, as the cursors.
+    std::uint64_t m_childInitials = 0;
+    std::uint32_t m_initialsChangeCount = 0;
 };
 } // namespace Harbor::StdLib::Xml

@@ -72,6 +72,38 @@ TEST_F(StreamTest, EachStreamHasItsOwnCursors)
     EXPECT_EQ(L"2", ChildText(first.get(), L"I"));
 }
 
+// A stream that once found no child of a name must see one that is added later, also when
+// it is added or removed through another stream of the same element, or loaded.
+TEST_F(StreamTest, ReadsSeeEveryChangeOfTheChildren)
+{
+    Ref<Stream> root(Parse("<Root><A><Keep/></A></Root>", L"Root"));
+    Ref<IHBStream> reader, writer;
+    ASSERT_EQ(HB_OK, root->OpenChild(L"A", reader.out()));
+    ASSERT_EQ(HB_NOTFOUND, root->OpenChild(L"A", writer.out())); // the cursor starts again
+    ASSERT_EQ(HB_OK, root->OpenChild(L"A", writer.out()));
+    EXPECT_EQ(L"status 3", Value(reader.get(), L"Added"));
+    EXPECT_EQ(L"status 3", ChildText(reader.get(), L"Made"));
+
+    ASSERT_EQ(HB_OK, writer->AddValue(L"Added", L"text"));
+    EXPECT_EQ(L"text", Value(reader.get(), L"Added"));
+    Ref<IHBStream> made;
+    ASSERT_EQ(HB_OK, writer->CreateChild(L"Made", made.out()));
+    ASSERT_EQ(HB_OK, made->SetAttribute(L"n", L"m"));
+    EXPECT_EQ(L"m", ChildText(reader.get(), L"Made"));
+
+    IHBStream* removed = nullptr;
+    ASSERT_EQ(HB_OK, writer->OpenChild(L"Made", &removed));
+    ASSERT_EQ(HB_OK, removed->Delete());
+    EXPECT_EQ(L"status 3", ChildText(reader.get(), L"Made"));
+
+    TempFolder folder;
+    WriteBytes(folder.File(L"new.xml"), "<Root><Fresh>f</Fresh></Root>");
+    Ref<Stream> loaded(Parse("<Root/>", L"Root"));
+    EXPECT_EQ(L"status 3", Value(loaded.get(), L"Fresh"));
+    loaded->LoadFile(folder.File(L"new.xml"));
+    EXPECT_EQ(L"f", Value(loaded.get(), L"Fresh"));
+}
+
 TEST_F(StreamTest, TextsOfValuesAndAttributes)
 {
     Ref<Stream> root(Parse("<Root empty=\"\" a=\"x\"><Name/><Data><![CDATA[<raw>]]></Data><Mixed>t<b/>u</Mixed></Root>", L"Root"));
