@@ -54,12 +54,12 @@ std::vector<std::wstring> Split(const wchar_t* text)
 }
 } // namespace
 
-ArgumentList::ArgumentList(const wchar_t* commandLine, const wchar_t* specification, bool stopAtPositional)
+ArgumentList::ArgumentList(const wchar_t* commandLine, const wchar_t* optionSyntax, bool stopAtPositional)
 {
     if (commandLine)
         SetCommandLine(commandLine);
-    if (specification)
-        Parse(specification, stopAtPositional);
+    if (optionSyntax)
+        Parse(optionSyntax, stopAtPositional);
 }
 
 void ArgumentList::SetCommandLine(const wchar_t* commandLine)
@@ -75,12 +75,12 @@ void ArgumentList::SetCommandLine(const wchar_t* commandLine)
     m_kinds.clear();
 }
 
-void ArgumentList::ReadSpecification(const wchar_t* specification)
+void ArgumentList::ReadOptionSyntax(const wchar_t* optionSyntax)
 {
     m_letters.clear();
     m_longNames.clear();
     m_kinds.clear();
-    const wchar_t* p = specification ? specification : L"";
+    const wchar_t* p = optionSyntax ? optionSyntax : L"";
     while (*p)
     {
         wchar_t letter = kNoLetter;
@@ -120,9 +120,9 @@ void ArgumentList::AddValue(std::uint32_t index, const std::wstring& value, std:
     given[index] = true;
 }
 
-bool ArgumentList::Parse(const wchar_t* specification, bool stopAtPositional)
+bool ArgumentList::Parse(const wchar_t* optionSyntax, bool stopAtPositional)
 {
-    ReadSpecification(specification);
+    ReadOptionSyntax(optionSyntax);
     const std::size_t optionCount = m_kinds.size();
     m_counts.assign(optionCount, 0);
     m_values.assign(optionCount, std::wstring());

@@ -1,8 +1,8 @@
 #pragma once
 // Splits a command line into arguments and sorts them into options and positionals by a short
-// specification text such as L"s-service.-user:l-layout:".
+// option-syntax text such as L"s-service.-user:l-layout:".
 //
-// Specification: one entry per option, in order (the entry's position is the option index):
+// Option syntax: one entry per option, in order (the entry's position is the option index):
 // an optional letter (any character but '-'), an optional "-name" running up to the next '.',
 // ':' or ';', an optional '.' and an optional ':' (value attached to the letter or taken from the
 // next argument) or ';' (value attached to the letter only).
@@ -17,15 +17,15 @@ class ArgumentList
 public:
     static constexpr std::uint32_t kNotFound = 2147483647u;
 
-    ArgumentList(const wchar_t* commandLine = nullptr, const wchar_t* specification = nullptr,
+    ArgumentList(const wchar_t* commandLine = nullptr, const wchar_t* optionSyntax = nullptr,
                  bool stopAtPositional = false);
 
     // Splits the text; the first word (the program) is dropped and every other argument is
     // positional until the next Parse.
     void SetCommandLine(const wchar_t* commandLine);
 
-    // Sorts the arguments by the specification. True when a positional argument was found.
-    virtual bool Parse(const wchar_t* specification, bool stopAtPositional);
+    // Sorts the arguments by the option syntax. True when a positional argument was found.
+    virtual bool Parse(const wchar_t* optionSyntax, bool stopAtPositional);
     virtual std::uint32_t GetCount(const wchar_t* longName) const;
     virtual std::uint32_t GetCount(wchar_t letter) const;
     // The option's values (joined by line feeds), or the default when it has none.
@@ -53,7 +53,7 @@ private:
         ValueAttachedOnly,   // ';'
     };
 
-    void ReadSpecification(const wchar_t* specification);
+    void ReadOptionSyntax(const wchar_t* optionSyntax);
     std::uint32_t IndexOfLetter(wchar_t letter) const;
     std::uint32_t IndexOfName(const wchar_t* longName) const;
     void AddValue(std::uint32_t index, const std::wstring& value, std::vector<bool>& given);

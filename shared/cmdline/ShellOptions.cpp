@@ -4,18 +4,18 @@
 
 namespace Shared::Utils
 {
-const wchar_t kGlobalOptionSpecification[] = L"s-service.-user:-password:h-help.l-layout:p.-no-splash.";
-const wchar_t kServiceVerbSpecification[] = L"i-install.u-uninstall.-start.-stop.-silent.-force.-wait.-timeout:";
+const wchar_t kGlobalOptionSyntax[] = L"s-service.-user:-password:h-help.l-layout:p.-no-splash.";
+const wchar_t kServiceVerbSyntax[] = L"i-install.u-uninstall.-start.-stop.-silent.-force.-wait.-timeout:";
 
 const ArgumentList& GlobalOptions()
 {
-    static const ArgumentList options(GetCommandLineW(), kGlobalOptionSpecification, true);
+    static const ArgumentList options(GetCommandLineW(), kGlobalOptionSyntax, true);
     return options;
 }
 
 ArgumentList ParseServiceVerbs(const wchar_t* commandLine)
 {
-    return ArgumentList(commandLine, kServiceVerbSpecification, false);
+    return ArgumentList(commandLine, kServiceVerbSyntax, false);
 }
 
 namespace

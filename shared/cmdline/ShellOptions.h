@@ -7,9 +7,9 @@
 namespace Shared::Utils
 {
 // s/--service, --user, --password, h/--help, l/--layout, p (pretty copy), --no-splash.
-extern const wchar_t kGlobalOptionSpecification[];
+extern const wchar_t kGlobalOptionSyntax[];
 // -i/--install, -u/--uninstall, --start, --stop, --silent, --force, --wait, --timeout <value>.
-extern const wchar_t kServiceVerbSpecification[];
+extern const wchar_t kServiceVerbSyntax[];
 
 namespace Option
 {

@@ -23,14 +23,14 @@ struct Case
 {
     const char* label;
     const wchar_t* commandLine;
-    const wchar_t* specification;
+    const wchar_t* optionSyntax;
     bool stopAtPositional;
     std::vector<Expect> options;
     std::vector<std::wstring> positionals;
 };
 
-const wchar_t* const kGlobal = Shared::Utils::kGlobalOptionSpecification;
-const wchar_t* const kVerbs = Shared::Utils::kServiceVerbSpecification;
+const wchar_t* const kGlobal = Shared::Utils::kGlobalOptionSyntax;
+const wchar_t* const kVerbs = Shared::Utils::kServiceVerbSyntax;
 
 const Case kCases[] = {
     {"LetterThenValue", L"harbor -l file.xml", kGlobal, true, {{L'l', nullptr, 1, L"file.xml"}, {0, L"layout", 1, L"file.xml"}}, {}},
@@ -88,7 +88,7 @@ class ArgumentListCases : public testing::TestWithParam<Case>
 TEST_P(ArgumentListCases, SortsOptionsAndPositionals)
 {
     const Case& c = GetParam();
-    ArgumentList list(c.commandLine, c.specification, c.stopAtPositional);
+    ArgumentList list(c.commandLine, c.optionSyntax, c.stopAtPositional);
     for (const Expect& e : c.options)
     {
         if (e.letter)
@@ -114,10 +114,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ArgumentListCases, testing::ValuesIn(kCases),
 
 TEST(ArgumentList, DefaultsForMissingValuesAndUnknownOptions)
 {
-    ArgumentList list(L"harbor -s --user", Shared::Utils::kGlobalOptionSpecification, true);
+    ArgumentList list(L"harbor -s --user", Shared::Utils::kGlobalOptionSyntax, true);
     EXPECT_EQ(list.GetValue(L'l', L"default.xml"), L"default.xml");   // not given
     EXPECT_EQ(list.GetValue(L"user", L"nobody"), L"nobody");          // given without value
-    EXPECT_EQ(list.GetValue(L'q', L"x"), L"x");                       // not in the specification
+    EXPECT_EQ(list.GetValue(L'q', L"x"), L"x");                       // not in the option syntax
     EXPECT_EQ(list.GetValue(L"layout", nullptr), L"");
     EXPECT_EQ(list.GetCount(L'q'), 0u);
     EXPECT_EQ(list.GetCount(L""), 0u);   // options without a name have an empty one
@@ -129,11 +129,11 @@ TEST(ArgumentList, DefaultsForMissingValuesAndUnknownOptions)
 
 TEST(ArgumentList, ParseAgainResortsTheSameArguments)
 {
-    ArgumentList list(L"harbor --install -s x", Shared::Utils::kGlobalOptionSpecification, true);
+    ArgumentList list(L"harbor --install -s x", Shared::Utils::kGlobalOptionSyntax, true);
     EXPECT_EQ(list.GetCount(L's'), 1u);
     EXPECT_EQ(list.GetCount(L"install"), 0u);
 
-    list.Parse(Shared::Utils::kServiceVerbSpecification, false);
+    list.Parse(Shared::Utils::kServiceVerbSyntax, false);
     EXPECT_EQ(list.GetCount(L"install"), 1u);
     EXPECT_EQ(list.GetCount(L's'), 0u);
     EXPECT_EQ(list.PositionalTexts(), (std::vector<std::wstring>{L"x"}));
@@ -141,12 +141,12 @@ TEST(ArgumentList, ParseAgainResortsTheSameArguments)
 
 TEST(ArgumentList, SetCommandLineMakesEveryArgumentPositional)
 {
-    ArgumentList list(L"harbor -s", Shared::Utils::kGlobalOptionSpecification, true);
+    ArgumentList list(L"harbor -s", Shared::Utils::kGlobalOptionSyntax, true);
     list.SetCommandLine(L"other -p a");
     EXPECT_EQ(list.Arguments(), (std::vector<std::wstring>{L"-p", L"a"}));
     EXPECT_EQ(list.Positionals(), (std::vector<std::uint32_t>{0, 1}));
     EXPECT_EQ(list.GetCount(L's'), 0u);   // letters are gone until the next Parse
-    EXPECT_TRUE(list.Parse(Shared::Utils::kGlobalOptionSpecification, false));
+    EXPECT_TRUE(list.Parse(Shared::Utils::kGlobalOptionSyntax, false));
     EXPECT_EQ(list.GetCount(L'p'), 1u);
 }
 
