@@ -86,6 +86,7 @@ void Cursors::Add(pugi::xml_node node)
     {
         m_spilled.reserve(2 * kInline);
         m_spilled.assign(m_inline, m_inline + m_count);
+        m_count = 0; // the vector holds them now; once it runs empty, none are left in place
     }
     m_spilled.push_back(node);
 }

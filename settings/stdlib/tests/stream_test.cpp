@@ -51,6 +51,27 @@ TEST_F(StreamTest, CursorStepsThroughElementsOfOneName)
         EXPECT_EQ(expected, ChildText(root.get(), L"Item"));
 }
 
+// More names than an element typically has: every name's cursor must still start again
+// after its last element, also once the cursors of all of them have run out.
+TEST_F(StreamTest, CursorsOfManyNamesStartAgain)
+{
+    std::string xml = "<Root>";
+    std::vector<std::wstring> names;
+    for (int i = 0; i < 12; ++i)
+    {
+        xml += "<N" + std::to_string(i) + " n=\"" + std::to_string(i) + "\"/>";
+        names.push_back(L"N" + std::to_wstring(i));
+    }
+    Ref<Stream> root(Parse(xml + "</Root>", L"Root"));
+    for (int round = 0; round < 3; ++round)
+    {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(std::to_wstring(i), ChildText(root.get(), names[i].c_str())) << names[i] << ", round " << round;
+        for (const std::wstring& name : names)
+            EXPECT_EQ(L"status 3", ChildText(root.get(), name.c_str())) << name << ", round " << round;
+    }
+}
+
 TEST_F(StreamTest, ValueAndChildShareOneCursor)
 {
     Ref<Stream> root(Parse("<Root><Item n=\"a\">1</Item><Item n=\"b\">2</Item><Item n=\"c\">3</Item></Root>", L"Root"));
