@@ -38,10 +38,12 @@ struct Document
     // "not noted yet" to a stream.
     std::atomic<std::uint32_t> changes{1};
 
+    // Called once a change is complete: a reader that noted the count in the middle of it
+    // would otherwise keep what it saw then as the answer for the new count.
     void Changed() noexcept
     {
         std::uint32_t next = changes.load(std::memory_order_relaxed) + 1;
-        changes.store(next != 0 ? next : 1, std::memory_order_relaxed);
+        changes.store(next != 0 ? next : 1, std::memory_order_release);
     }
 
     void Attach(Stream* stream) noexcept
@@ -372,7 +374,7 @@ std::uint64_t InitialBit(const wchar_t* name) noexcept
 
 bool Stream::MayHaveChild(const wchar_t* name)
 {
-    const std::uint32_t changes = m_document->changes.load(std::memory_order_relaxed);
+    const std::uint32_t changes = m_document->changes.load(std::memory_order_acquire);
     if (m_initialsChangeCount != changes)
     {
         m_childInitials = 0;
@@ -459,7 +461,6 @@ HBSTATUS __cdecl Stream::AddValue(const wchar_t* name, const wchar_t* text)
     return Guarded([&]() -> HBSTATUS {
         if (const HBSTATUS status = CheckWrite(name, text); status != HB_OK)
             return status;
-        m_document->Changed();
         pugi::xml_node child = m_element.append_child(name);
         if (!child)
             return HB_FAIL;
@@ -469,6 +470,7 @@ HBSTATUS __cdecl Stream::AddValue(const wchar_t* name, const wchar_t* text)
             m_element.remove_child(child);
             return HB_FAIL;
         }
+        m_document->Changed();
         return HB_OK;
     });
 }
@@ -491,7 +493,6 @@ HBSTATUS __cdecl Stream::CreateChild(const wchar_t* name, IHBStream** child)
     return Guarded([&]() -> HBSTATUS {
         if (const HBSTATUS status = CheckWrite(name, child); status != HB_OK)
             return status;
-        m_document->Changed();
         const pugi::xml_node element = m_element.append_child(name);
         if (!element)
             return HB_FAIL;
@@ -504,6 +505,7 @@ HBSTATUS __cdecl Stream::CreateChild(const wchar_t* name, IHBStream** child)
             m_element.remove_child(element);
             throw;
         }
+        m_document->Changed();
         return HB_OK;
     });
 }

@@ -1,6 +1,7 @@
 // The XML stream: cursors, attributes and values, names from modules, deletion, files.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -397,6 +398,34 @@ TEST_F(StreamTest, TwoThreadsStepCursorsOfOneStream)
     other.join();
     EXPECT_EQ(20 * 200, foundA);
     EXPECT_EQ(20 * 200, foundB);
+}
+
+// A value added on one thread must be found by every later read, also through a stream that
+// another thread was reading at the same time: its note of the absent names must not outlive
+// the addition.
+TEST_F(StreamTest, ValueAddedWhileAnotherThreadReadsIsFound)
+{
+    // A long name keeps the addition in progress long enough for the reader to look meanwhile.
+    const std::wstring added = L"x" + std::wstring(4000, L'a');
+    int stale = 0;
+    for (int round = 0; round < 200; ++round)
+    {
+        Ref<Stream> root(Parse("<Root><Other/></Root>", L"Root"));
+        std::atomic<bool> reading{false}, written{false};
+        std::thread reader([&] {
+            reading = true;
+            while (!written)
+                EXPECT_EQ(L"status 3", Value(root.get(), L"xAbsent"));
+        });
+        while (!reading)
+            std::this_thread::yield();
+        EXPECT_EQ(HB_OK, root->AddValue(added.c_str(), L"v"));
+        written = true;
+        reader.join();
+        if (Value(root.get(), added.c_str()) != L"v")
+            ++stale;
+    }
+    EXPECT_EQ(0, stale) << "reads that missed a value added before them";
 }
 
 extern "C" HBSTATUS UseStreamFromC(IHBStream* stream, wchar_t* text, uint32_t capacity);
