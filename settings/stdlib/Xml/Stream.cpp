@@ -79,23 +79,23 @@ struct Document
 
 void Cursors::Add(pugi::xml_node node)
 {
-    if (m_spilled.empty() && m_count < kInline)
+    if (!m_isSpilled && m_count < kInline)
     {
         m_inline[m_count++] = node;
         return;
     }
-    if (m_spilled.empty())
+    if (!m_isSpilled)
     {
         m_spilled.reserve(2 * kInline);
         m_spilled.assign(m_inline, m_inline + m_count);
-        m_count = 0; // the vector holds them now; once it runs empty, none are left in place
+        m_isSpilled = true;
     }
     m_spilled.push_back(node);
 }
 
 void Cursors::Remove(pugi::xml_node* cursor) noexcept
 {
-    if (m_spilled.empty())
+    if (!m_isSpilled)
     {
         *cursor = m_inline[--m_count];
         return;
@@ -107,6 +107,7 @@ void Cursors::Remove(pugi::xml_node* cursor) noexcept
 void Cursors::Clear() noexcept
 {
     m_count = 0;
+    m_isSpilled = false;
     m_spilled.clear();
 }
 } // namespace Detail

@@ -25,8 +25,8 @@ struct Document;
 class Cursors
 {
 public:
-    pugi::xml_node* begin() noexcept { return m_spilled.empty() ? m_inline : m_spilled.data(); }
-    pugi::xml_node* end() noexcept { return m_spilled.empty() ? m_inline + m_count : m_spilled.data() + m_spilled.size(); }
+    pugi::xml_node* begin() noexcept { return m_isSpilled ? m_spilled.data() : m_inline; }
+    pugi::xml_node* end() noexcept { return m_isSpilled ? m_spilled.data() + m_spilled.size() : m_inline + m_count; }
     void Add(pugi::xml_node node);
     // Replaces the cursor by the last one; the caller looks at the same position again.
     void Remove(pugi::xml_node* cursor) noexcept;
@@ -36,6 +36,9 @@ private:
     static constexpr std::size_t kInline = 8;
     pugi::xml_node m_inline[kInline];
     std::size_t m_count = 0;
+    // Once spilled, the cursors stay in the vector until cleared, also when it runs empty: a
+    // pass over them must not find its end moved into the other storage.
+    bool m_isSpilled = false;
     std::vector<pugi::xml_node> m_spilled;
 };
 } // namespace Detail

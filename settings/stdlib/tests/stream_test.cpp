@@ -251,6 +251,26 @@ TEST_F(StreamTest, DeleteRemovesTheElementAndDetachesItsStreams)
               Saved(*root));
 }
 
+// The parent's cursors are mended when an element goes, also when only the cursor on it is
+// left of many names read before.
+TEST_F(StreamTest, DeleteMendsTheLastOfManyCursors)
+{
+    std::string xml = "<Root>";
+    for (int i = 0; i < 10; ++i)
+        xml += "<N" + std::to_string(i) + " n=\"" + std::to_string(i) + "\"/>";
+    Ref<Stream> root(Parse(xml + "</Root>", L"Root"));
+    IHBStream* first = nullptr;
+    ASSERT_EQ(HB_OK, root->OpenChild(L"N0", &first));
+    for (const bool past : {false, true})
+        for (int i = 1; i < 10; ++i)
+            EXPECT_EQ(past ? L"status 3" : std::to_wstring(i), ChildText(root.get(), (L"N" + std::to_wstring(i)).c_str()));
+
+    ASSERT_EQ(HB_OK, first->Delete());
+    EXPECT_EQ(L"status 3", ChildText(root.get(), L"N0"));
+    for (int i = 1; i < 10; ++i)
+        EXPECT_EQ(std::to_wstring(i), ChildText(root.get(), (L"N" + std::to_wstring(i)).c_str()));
+}
+
 // A configuration file may nest elements far deeper than any stack; deleting them must not recurse.
 TEST_F(StreamTest, DeleteOfADeepSubtree)
 {
