@@ -23,6 +23,9 @@ struct ServerTest : ::testing::Test
         status = variable::introduce(L"Test/Status", make_value(false), 1, 3);
         vendor = variable::introduce(L"Test/Vendor", make_value(L"v"), 1, 2);
         hidden = variable::introduce(L"Test/Hidden", make_value(0), 0, 1);
+        // Introductions are told to watchers on the signal thread: let them pass before a test
+        // watches, so that they cannot arrive among the notices it expects.
+        drain_signals();
         ASSERT_TRUE(c.connect(bound_port()));
     }
     void TearDown() override
