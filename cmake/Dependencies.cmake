@@ -50,3 +50,19 @@ target_link_libraries(boost_asio INTERFACE boost_headers ws2_32 mswsock)
 
 # zlib for MinGW.
 find_package(ZLIB REQUIRED)
+
+# wxWidgets (MSW port, static) and libpng, built for the target by tools/build-deps.sh into
+# deps/target. Only platform/ includes wx headers.
+set(HB_GUI_PREFIX "${HB_DEPS_DIR}/target")
+if(NOT EXISTS "${HB_GUI_PREFIX}/.built")
+  message(FATAL_ERROR "${HB_GUI_PREFIX} is missing: run tools/build-deps.sh first")
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH "${HB_GUI_PREFIX}")
+find_package(wxWidgets 3.2 CONFIG REQUIRED COMPONENTS base core adv aui ribbon propgrid
+             PATHS "${HB_GUI_PREFIX}/lib/cmake" NO_DEFAULT_PATH)
+# One target for the whole GUI base: the libraries in link order plus the system libraries that a
+# static wx needs.
+add_library(hb_wx INTERFACE)
+target_link_libraries(hb_wx INTERFACE wx::propgrid wx::ribbon wx::aui wx::adv wx::core wx::base
+                      comctl32 uxtheme oleacc shlwapi version winspool comdlg32 ole32 oleaut32 uuid rpcrt4 gdiplus msimg32)
+target_compile_definitions(hb_wx INTERFACE __WXMSW__ wxUSE_GUI=1)

@@ -2,7 +2,7 @@
 # Installs everything the build and tests need (run as root). Safe to run again.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-deps="$here/deps"
+deps="${HB_DEPS_DIR:-$here/deps}"
 
 packages=(g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev
           wine wine32:i386 wine64 xvfb xauth x11-apps imagemagick
@@ -30,7 +30,8 @@ SRC
   need_update=1
 fi
 
-if [ ${#missing[@]} -gt 0 ] || [ $need_update -eq 1 ] || [ ! -d "$deps/src" ]; then
+if [ ${#missing[@]} -gt 0 ] || [ $need_update -eq 1 ] || [ ! -d "$deps/src" ] ||
+   ! ls "$deps/download"/wxwidgets3.2_*.dsc "$deps/download"/libpng1.6_*.dsc >/dev/null 2>&1; then
   [ "$(id -u)" -eq 0 ] || { echo "setup: run as root to install: ${missing[*]:-sources}" >&2; exit 1; }
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
@@ -47,6 +48,13 @@ for pkg in pugixml hidapi benchmark; do
     tarball=$(ls "$deps/download/${pkg}_"*.orig.tar.* | head -n 1)
     rm -rf "$deps/src/$pkg" && mkdir -p "$deps/src/$pkg"
     tar -xf "$tarball" -C "$deps/src/$pkg" --strip-components=1
+  fi
+done
+
+# Debian's source packages of the GUI libraries, built for the target by tools/build-deps.sh.
+for pkg in wxwidgets3.2 libpng1.6; do
+  if ! ls "$deps/download/${pkg}_"*.dsc >/dev/null 2>&1; then
+    (cd "$deps/download" && apt-get source --download-only "$pkg" >/dev/null)
   fi
 done
 
