@@ -24,11 +24,15 @@
 #include <windows.h>
 #include <stdint.h>
 
+#include "HBBuiltIns.h"
+#include "HBDocument.h"
+#include "HBDockingPane.h"
 #include "HBFramework.h"
 #include "HBNotificationSink.h"
 #include "HBSettingsPage.h"
 #include "HBStatus.h"
 #include "HBStream.h"
+#include "HBView.h"
 
 /* {A34F57CF-014B-443F-B675-43AA97C88ADF}: compared in all 16 bytes; any difference rejects. */
 static const GUID HB_MODULE_INTERFACE_VERSION = {

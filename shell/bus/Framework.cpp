@@ -301,12 +301,23 @@ HBSTATUS __cdecl HB_Framework::CreateEvent(IHBEvent** event)
     });
 }
 
+namespace
+{
+std::atomic<HB_Framework::MainWindowKindCheck> g_mainWindowKindCheck{nullptr};
+} // namespace
+
+void HB_Framework::SetMainWindowKindCheck(MainWindowKindCheck check) noexcept
+{
+    g_mainWindowKindCheck.store(check, std::memory_order_release);
+}
+
 HBSTATUS __cdecl HB_Framework::IsMainWindowVisible()
 {
     const HWND window = AppFrame::CurrentThreadMainWindow();
-    if (window && IsWindow(window) && IsWindowVisible(window))
-        return HB_OK;
-    return HB_FAIL;
+    if (!window || !IsWindow(window) || !IsWindowVisible(window))
+        return HB_FAIL;
+    const MainWindowKindCheck check = g_mainWindowKindCheck.load(std::memory_order_acquire);
+    return !check || check(window) ? HB_OK : HB_FAIL;
 }
 
 HBSTATUS __cdecl HB_Framework::Call(uint32_t procId, void* argument)

@@ -45,6 +45,11 @@ public:
     void SetClosing() noexcept { m_closing.store(true, std::memory_order_release); }
     bool IsClosing() const noexcept { return m_closing.load(std::memory_order_acquire); }
 
+    // Whether a window is a main window of the kind the settings expect; installed by the shell's
+    // start-up, so that IsMainWindowVisible answers only for that kind.
+    using MainWindowKindCheck = bool (*)(HWND window) noexcept;
+    static void SetMainWindowKindCheck(MainWindowKindCheck check) noexcept;
+
     // The main window's answer to the messages that carry marshalled calls: true, with the call's
     // status in result, when the message is one of them.
     static bool HandleMarshalledCall(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) noexcept;

@@ -20,7 +20,7 @@ class HB_MainWindow
 {
 public:
     virtual bool IsMDI() const = 0;
-    virtual HWND GetSafeHwnd() const = 0;
+    virtual HWND MainWindowHandle() const = 0;
 
     // Documents. CreateDocument answers the service's status: MDI creates a child frame, SDI
     // adds and shows a view.
@@ -52,4 +52,6 @@ protected:
 HB_MainWindow* MainWindowOfApplication() noexcept;
 // The main window as the calling thread's framework state sees it: only on the GUI thread.
 HB_MainWindow* MainWindowOfCurrentThread() noexcept;
+// Whether the window is a main window of the kind the settings name.
+bool IsExpectedMainWindow(HWND window) noexcept;
 } // namespace Harbor_Base

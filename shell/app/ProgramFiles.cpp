@@ -1,0 +1,42 @@
+#include "app/ProgramFiles.h"
+
+#include <windows.h>
+#include <shlwapi.h>
+
+namespace Harbor_Base
+{
+std::wstring ResourceString(unsigned id)
+{
+    const wchar_t* text = nullptr;
+    // With a zero buffer size LoadStringW hands out a pointer into the resource itself.
+    const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<wchar_t*>(&text), 0);
+    return length > 0 && text ? std::wstring(text, static_cast<std::size_t>(length)) : std::wstring();
+}
+
+std::wstring ProgramFolder()
+{
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return {};
+    PathRemoveFileSpecW(path);
+    return path;
+}
+
+std::wstring LayoutFilePath(const std::wstring& value)
+{
+    wchar_t folder[MAX_PATH];
+    wchar_t path[MAX_PATH];
+    const std::wstring program = ProgramFolder();
+    if (program.empty() || !PathCombineW(folder, program.c_str(), ResourceString(kLayoutsFolderId).c_str()) ||
+        !PathCombineW(path, folder, value.c_str()))
+        return {};
+    return path;
+}
+
+bool IsExistingFile(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+} // namespace Harbor_Base

@@ -1,0 +1,80 @@
+#pragma once
+// What the MDI and the SDI main windows share: the window class and creation from the settings,
+// the status bar, command bars, theme and default layout built at creation, the routing of every
+// command and update through the built-in events, the marshalled calls, the idle text, full
+// screen, layout switches and the shut-down sequence of the windowed shell.
+#include "frames/MainWindow.h"
+
+#include "toolkit/StatusBar.h"
+#include "toolkit/XTPFrameWnd.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+struct HB_GUISettings;
+
+namespace Harbor_Base
+{
+// Frame is CXTPFrameWnd (SDI) or CXTPMDIFrameWnd (MDI).
+template <class Frame>
+class HB_MainFrameCommon : public Frame, public HB_MainWindow
+{
+public:
+    HWND MainWindowHandle() const override { return this->m_hWnd; }
+    CXTPCommandBars* GetCommandBars() override { return Frame::GetCommandBars(); }
+    CXTPStatusBar* GetStatusBar() override;
+    CXTPDockingPaneManager* GetDockingPaneManager() override { return m_paneManager; }
+
+    bool SwitchLayout(std::uint32_t layoutId, std::uint32_t* previousLayoutId) override;
+    void ApplyFullScreen() override;
+    bool SetControlParams(const Harbor::SetControlParams_Param& params) override;
+
+    BOOL OnCmdMsg(UINT id, int code, void* extra) override;
+    LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    HB_MainFrameCommon() = default;
+    ~HB_MainFrameCommon() override = default;
+
+    // The window class from the settings' MainFrameClass, the settings' position, size, caption
+    // and styles without the bits that styleMask clears.
+    BOOL PreCreateMainWindow(CREATESTRUCTW& cs, DWORD styleMask);
+    // Creation steps shared by both frames; -1 fails the creation.
+    int CreateMainWindow(LPCREATESTRUCTW cs);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnClose() override;
+
+    // Hooks of the two kinds.
+    virtual bool IsSdi() const = 0;
+    // The frame theme of the Office 2007 and Ribbon command-bar themes: through the command bars
+    // (MDI) or through the frame hook (SDI).
+    virtual void EnableFrameTheme(bool on) = 0;
+    virtual void CreateTabClient() {}
+    // An update of a pane-switch button: MDI lets the button decide, SDI routes it on.
+    virtual BOOL UpdateSwitchButton(UINT id, void* extra) = 0;
+
+    // Whether the frame theme is in use: the settings' command-bar theme is Office2007 or Ribbon
+    // and the menu bar is not a ribbon.
+    bool UsesFrameTheme();
+    void ApplyTheme();
+    static HB_GUISettings& Gui();
+
+    CXTPStatusBar m_statusBar;
+    CXTPDockingPaneManager* m_paneManager = nullptr; // owned; made when panes are used
+    RECT m_savedRect{};
+    std::uint32_t m_savedRectValid = 0; // set while full screen is applied
+    std::wstring m_idleText;
+
+private:
+    void CreateStatusBar();
+    // Ends the docking-pane manager before the modules shut down: nothing reaches it afterwards.
+    void DestroyPaneManager() noexcept;
+    void FireCommand(UINT id);
+    BOOL UpdateThroughEvent(UINT id, void* extra);
+    void ShutDown();
+
+    bool m_closing = false; // a second close while the sequence runs is ignored
+};
+} // namespace Harbor_Base
