@@ -108,7 +108,7 @@ BOOL HB_Application::InitInstance()
     }
 
     // 4. Names: the profile lives under vendor and product when both are known.
-    HB_StringTable::Instance().SetProductVersionString(CrashVersionText());
+    HB_StringTable::Instance().SetProductVersionString(HB_CrashHandler::productVersion);
     const auto vendor = StringOf(L"System.Vendor.Name");
     const auto product = StringOf(L"System.Product.Name");
     if (vendor && product)
@@ -150,7 +150,7 @@ BOOL HB_Application::RunWindowed()
     std::unique_ptr<HB_SplashWindow> splash;
     if (!options.IsSet(Option::NoSplash))
     {
-        if (const HB_SplashSettings* load = FindSplash(gui.SplashScreens, L"App.Load"))
+        if (auto* load = const_cast<HB_SplashSettings*>(FindSplash(gui.SplashScreens, L"App.Load")))
         {
             splash = std::make_unique<HB_SplashWindow>(*load);
             splash->Create(nullptr);

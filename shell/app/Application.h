@@ -2,6 +2,7 @@
 // The shell's application object: one static instance. Its initialisation chooses between the
 // help box, the windowed shell and the service; the main window's close handler runs the first
 // half of the shut-down and ExitInstance the rest.
+#include "appframe/CmdUI.h"
 #include "appframe/WinApp.h"
 
 #include <harbor/HBBuiltIns.h>

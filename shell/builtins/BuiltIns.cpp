@@ -53,6 +53,12 @@ std::wstring StringOf(const wchar_t* name)
     return text ? *text : std::wstring();
 }
 
+// The splash windows change their settings' labels in place.
+HB_SplashSettings* MutableSplash(const wchar_t* id)
+{
+    return const_cast<HB_SplashSettings*>(FindSplash(GuiSettings().SplashScreens, id));
+}
+
 const wchar_t kAboutStage[] = L"Программное обеспечение ГРОЛ 2.0";
 } // namespace
 
@@ -425,7 +431,7 @@ HBSTATUS HB_BuiltIns::OnFullScreen()
 
 HBSTATUS HB_BuiltIns::OnAbout()
 {
-    const HB_SplashSettings* about = FindSplash(GuiSettings().SplashScreens, L"App.About");
+    HB_SplashSettings* about = MutableSplash(L"App.About");
     HB_MainWindow* main = MainWindowOfCurrentThread();
     if (!about)
         return HB_OK;

@@ -376,7 +376,7 @@ void HB_MainFrameCommon<Frame>::ShutDown()
     HB_SplashWindow* closingSplash = nullptr;
     if (!Shared::Utils::GlobalOptions().IsSet(Shared::Utils::Option::NoSplash))
     {
-        if (const HB_SplashSettings* settings = FindSplash(gui.SplashScreens, L"App.Close"))
+        if (auto* settings = const_cast<HB_SplashSettings*>(FindSplash(gui.SplashScreens, L"App.Close")))
         {
             closingSplash = new HB_SplashWindow(*settings);
             closingSplash->Create(nullptr);

@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 
 #include "appframe/WinApp.h"
+#include "appframe/Wnd.h"
 
 namespace Harbor_Base
 {
