@@ -1,0 +1,19 @@
+#pragma once
+// Layout files for tests: the embedded default settings of harbor.exe, changed by the test and
+// written into the layouts folder beside the program, where -l finds them.
+#include "AppSettings.h"
+
+#include <functional>
+#include <string>
+
+namespace HarborTest
+{
+// Writes layouts\<name>.xml from the embedded default after `change`; answers the file name
+// (the value for -l). Every file allows several instances and has a mutex name of its own, so
+// that tests may run side by side.
+std::wstring WriteLayoutFile(const std::wstring& name, const std::function<void(HB_GlobalAppSettings&)>& change);
+
+// Copies the program's splash picture (PNG resource 1001) to layouts\1001.png, where a run with
+// -l looks for it.
+bool CopySplashPictureToLayouts();
+} // namespace HarborTest
