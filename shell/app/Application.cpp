@@ -121,7 +121,13 @@ BOOL HB_Application::InitInstance()
     m_serviceMode.store(options.IsSet(Option::Service), std::memory_order_release);
     if (IsServiceMode())
     {
-        RunServiceBranch(options);
+        ServiceFrameEnvironment environment = ShellServiceEnvironment();
+        environment.createBuiltIns = [] { SetBuiltIns(new HB_BuiltIns()); };
+        environment.unregisterBuiltIns = [this] {
+            if (BuiltIns())
+                UnregisterBuiltIns();
+        };
+        RunServiceBranch(options, Settings().ServiceParams, std::move(environment));
         return TRUE;
     }
     return RunWindowed();
