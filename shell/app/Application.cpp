@@ -87,7 +87,7 @@ BOOL HB_Application::InitInstance()
     const Shared::Utils::ArgumentList& options = GlobalOptions();
 
     // 1. Help only.
-    if (options.IsSet(Option::Help))
+    if (options.HasLetter(Option::Help))
     {
         MessageBoxW(nullptr, ResourceString(kHelpTextId).c_str(), ResourceString(kHelpCaptionId).c_str(),
                     MB_OK | MB_ICONINFORMATION);
@@ -118,7 +118,7 @@ BOOL HB_Application::InitInstance()
     }
 
     // 5. Service mode.
-    m_serviceMode.store(options.IsSet(Option::Service), std::memory_order_release);
+    m_serviceMode.store(options.HasLetter(Option::Service), std::memory_order_release);
     if (IsServiceMode())
     {
         ServiceFrameEnvironment environment = ShellServiceEnvironment();
@@ -154,7 +154,7 @@ BOOL HB_Application::RunWindowed()
 
     // 8. Start splash; its sink follows the module phases.
     std::unique_ptr<HB_SplashWindow> splash;
-    if (!options.IsSet(Option::NoSplash))
+    if (!options.HasName(Option::NoSplash))
     {
         if (auto* load = const_cast<HB_SplashSettings*>(FindSplash(gui.SplashScreens, L"App.Load")))
         {
@@ -259,11 +259,11 @@ void HB_Application::LoadApplicationSettings()
     const Shared::Utils::ArgumentList& options = GlobalOptions();
     HB_GlobalAppSettings& settings = Settings();
     HBSTATUS status = HB_OK;
-    const std::wstring layout = options.IsSet(Option::Layout) ? LayoutFilePath(options.Value(Option::Layout)) : L"";
+    const std::wstring layout = options.HasLetter(Option::Layout) ? LayoutFilePath(options.GetValue(Option::Layout)) : L"";
     if (!layout.empty() && IsExistingFile(layout))
     {
         status = LoadSettingsFromFile(layout, &settings, SettingsRoot());
-        if (status == HB_OK && options.IsSet(Option::PrettyCopy))
+        if (status == HB_OK && options.HasLetter(Option::PrettyCopy))
             status = SaveSettingsToFile(layout + L".pretty", &settings, SettingsRoot());
     }
     else
@@ -294,10 +294,9 @@ HBSTATUS HB_Application::FireApplicationThemeChanged(Harbor::ApplicationThemeCha
 void HB_Application::UnregisterBuiltIns()
 {
     HB_BuiltIns* builtIns = BuiltIns();
-    const uint32_t id = builtIns ? builtIns->HandlerId() : 0;
-    if (id == 0)
+    if (!builtIns)
         throw Harbor::StdLib::Exception(HB_REFUSED);
-    builtIns->Unregister();
+    builtIns->UnregisterHandler();
 }
 
 // --- commands and updates ----------------------------------------------------------------------

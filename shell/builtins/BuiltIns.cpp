@@ -119,6 +119,15 @@ HB_BuiltIns::~HB_BuiltIns()
     m_dockingPaneCreate.Reset();
 }
 
+void HB_BuiltIns::UnregisterHandler()
+{
+    if (HandlerId() == 0)
+        throw Harbor::StdLib::Exception(HB_REFUSED);
+    const HBSTATUS status = Unregister();
+    if (status != HB_OK)
+        throw Harbor::StdLib::Exception(static_cast<std::int32_t>(status));
+}
+
 void HB_BuiltIns::DetachPropertyGrid() noexcept {}
 
 // --- documents -------------------------------------------------------------------------------

@@ -26,6 +26,10 @@ public:
     // closing question.
     HBSTATUS CanQuitNow();
 
+    // Takes the handler off the bus before the modules go: their services answer 10 and their
+    // subscriptions are dropped. Throws 6 when it is off already, or the framework's failure.
+    void UnregisterHandler();
+
     // The built-ins' property grid: marked detached and its module list released.
     void DetachPropertyGrid() noexcept;
 

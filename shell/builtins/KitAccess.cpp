@@ -30,7 +30,7 @@ HBITMAP StraightAlphaCopy(HBITMAP premultiplied)
 
 bool FindCommandInfo(CXTPCommandBars& bars, std::uint32_t commandId, const wchar_t*& caption, HBITMAP& image)
 {
-    CXTPControl* control = bars.FindControl(xtpControlButton, static_cast<int>(commandId), FALSE, TRUE);
+    CXTPControl* control = bars.FindControl(xtpControlTypeButton, static_cast<int>(commandId), FALSE, TRUE);
     if (!control)
         return false;
     caption = control->GetCaption();

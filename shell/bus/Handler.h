@@ -136,14 +136,15 @@ protected:
     }
 
     // Unregisters the handler (its named subscriptions go, its services answer 10) and returns
-    // once no other thread runs one of its procedures. Called again, it does nothing.
-    void Unregister() noexcept
+    // once no other thread runs one of its procedures; answers the framework's status. Called
+    // again, it does nothing and answers 0.
+    HBSTATUS Unregister() noexcept
     {
-        if (m_handlerId != 0)
-        {
-            Harbor_Base::Framework().UnregisterHandler(m_handlerId);
-            m_handlerId = 0;
-        }
+        if (m_handlerId == 0)
+            return HB_OK;
+        const HBSTATUS status = Harbor_Base::Framework().UnregisterHandler(m_handlerId);
+        m_handlerId = 0;
+        return status;
     }
 
 private:

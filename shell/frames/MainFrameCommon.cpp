@@ -35,7 +35,7 @@ constexpr DWORD kCaptionAndFrame = WS_CAPTION | WS_THICKFRAME;
 
 bool LayoutOptionGiven()
 {
-    return Shared::Utils::GlobalOptions().IsSet(Shared::Utils::Option::Layout);
+    return Shared::Utils::GlobalOptions().HasLetter(Shared::Utils::Option::Layout);
 }
 
 std::shared_ptr<std::wstring> StringOf(const wchar_t* name)
@@ -374,7 +374,7 @@ void HB_MainFrameCommon<Frame>::ShutDown()
     DestroyPaneManager();
 
     HB_SplashWindow* closingSplash = nullptr;
-    if (!Shared::Utils::GlobalOptions().IsSet(Shared::Utils::Option::NoSplash))
+    if (!Shared::Utils::GlobalOptions().HasName(Shared::Utils::Option::NoSplash))
     {
         if (auto* settings = const_cast<HB_SplashSettings*>(FindSplash(gui.SplashScreens, L"App.Close")))
         {
