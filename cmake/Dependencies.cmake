@@ -48,7 +48,9 @@ target_compile_definitions(boost_headers INTERFACE BOOST_ALL_NO_LIB)
 add_library(boost_asio INTERFACE)
 target_link_libraries(boost_asio INTERFACE boost_headers ws2_32 mswsock)
 
-# zlib for MinGW.
+# zlib for MinGW, the static library: the programs need no zlib1.dll beside them.
+set(ZLIB_USE_STATIC_LIBS ON)
+find_library(ZLIB_LIBRARY NAMES libz.a REQUIRED)
 find_package(ZLIB REQUIRED)
 
 # wxWidgets (MSW port, static) and libpng, built for the target by tools/build-deps.sh into

@@ -14,6 +14,12 @@ hb_ensure_wine_prefix() {
   fi
   # These machines have no sound card: Wine's sound driver is switched off, so that its probing
   # (which has crashed a test process at exit) takes no part; programs see no sound devices.
+  # Without a window manager Wine waits about two seconds for it whenever an activated top-level
+  # window is destroyed; windows that Wine does not hand to a window manager go at once.
+  if [ ! -f "$WINEPREFIX/.hb-unmanaged" ]; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1 &&
+      wineserver -w && touch "$WINEPREFIX/.hb-unmanaged"
+  fi
   if [ ! -f "$WINEPREFIX/.hb-no-audio" ]; then
     wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d '' /f </dev/null >/dev/null 2>&1 &&
       wineserver -w && touch "$WINEPREFIX/.hb-no-audio"
