@@ -61,7 +61,7 @@ void HB_MainFrame_MDI::CreateTabClient()
         return;
     m_tabClient = new CXTPTabClientWnd();
     m_tabClient->EnableToolTips(1);
-    m_tabClient->Attach(static_cast<AppFrame::MDIFrameWnd*>(this), FALSE);
+    m_tabClient->Attach(m_hWndMDIClient, FALSE);
     m_tabClient->SetFlags(kTabClientFlags);
 }
 
