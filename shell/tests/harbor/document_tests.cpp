@@ -16,6 +16,20 @@ constexpr UINT kOpen = 0x7000, kSelect = 0x7020, kDestroy = 0x7040, kRename = 0x
                kToggleRefusal = 0x70A0, kSettingsDir = 0x70C1, kQueryStrings = 0x70C2, kOpenTwice = 0x70C3;
 constexpr DWORD kExitWait = 60000;
 
+BOOL CALLBACK CollectShownDocument(HWND window, LPARAM context)
+{
+    if (ClassName(window) == kDocumentClass && IsWindowVisible(window))
+        reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
+    return TRUE;
+}
+
+BOOL CALLBACK FindRenamedFrame(HWND window, LPARAM context)
+{
+    if (WindowText(window) == L"Renamed 0" && ClassName(window) != kDocumentClass)
+        *reinterpret_cast<bool*>(context) = true;
+    return TRUE;
+}
+
 std::wstring Layout(const std::wstring& name, bool mdi, bool tabs = true)
 {
     return WriteLayoutFile(name, [&](HB_GlobalAppSettings& settings) {
@@ -49,14 +63,7 @@ protected:
     std::vector<HWND> VisibleDocuments() const
     {
         std::vector<HWND> found;
-        EnumChildWindows(
-            m_main,
-            [](HWND window, LPARAM context) {
-                if (ClassName(window) == kDocumentClass && IsWindowVisible(window))
-                    reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&found));
+        EnumChildWindows(m_main, CollectShownDocument, reinterpret_cast<LPARAM>(&found));
         return found;
     }
 
@@ -180,14 +187,7 @@ TEST_P(Documents, ARenamedViewRenamesWhatShowsIt)
     if (Mdi())
     {
         bool found = false;
-        EnumChildWindows(
-            m_main,
-            [](HWND window, LPARAM context) {
-                if (WindowText(window) == L"Renamed 0" && ClassName(window) != kDocumentClass)
-                    *reinterpret_cast<bool*>(context) = true;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&found));
+        EnumChildWindows(m_main, FindRenamedFrame, reinterpret_cast<LPARAM>(&found));
         EXPECT_TRUE(found) << "the child frame takes its view's text";
     }
     else
