@@ -20,7 +20,7 @@ BOOL CALLBACK PrintWindow(HWND window, LPARAM)
     GetWindowRect(window, &rect);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    std::wprintf(L"%p pid %lu %s [%ls] \"%ls\" %ld,%ld-%ld,%ld\n", static_cast<void*>(window), process,
+    std::wprintf(L"%p pid %lu %ls [%ls] \"%ls\" %ld,%ld-%ld,%ld\n", static_cast<void*>(window), process,
                  IsWindowVisible(window) ? L"visible" : L"hidden", name, text, rect.left, rect.top, rect.right,
                  rect.bottom);
     return TRUE;
