@@ -192,9 +192,8 @@ BOOL HB_Application::RunWindowed()
     // 11. The window; its creation builds status bar, bars, panes and the default layout.
     if (!frame->Create(nullptr, nullptr, WS_OVERLAPPEDWINDOW, AppFrame::FrameWnd::rectDefault))
     {
-        // A frame whose window was never made is not deleted by the framework.
+        // The framework has deleted the frame (its PostNcDestroy ran).
         SetMainWnd(nullptr);
-        delete frame;
         EndSplash(splash);
         return FALSE;
     }
