@@ -20,9 +20,12 @@ BOOL CALLBACK PrintWindow(HWND window, LPARAM)
     GetWindowRect(window, &rect);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    std::wprintf(L"%p pid %lu %ls [%ls] \"%ls\" %ld,%ld-%ld,%ld\n", static_cast<void*>(window), process,
+    DWORD_PTR big = 0, small = 0;
+    SendMessageTimeoutW(window, WM_GETICON, ICON_BIG, 0, SMTO_ABORTIFHUNG, 1000, &big);
+    SendMessageTimeoutW(window, WM_GETICON, ICON_SMALL, 0, SMTO_ABORTIFHUNG, 1000, &small);
+    std::wprintf(L"%p pid %lu %ls [%ls] \"%ls\" %ld,%ld-%ld,%ld icons %p %p\n", static_cast<void*>(window), process,
                  IsWindowVisible(window) ? L"visible" : L"hidden", name, text, rect.left, rect.top, rect.right,
-                 rect.bottom);
+                 rect.bottom, reinterpret_cast<void*>(big), reinterpret_cast<void*>(small));
     return TRUE;
 }
 

@@ -10,6 +10,7 @@
 #include "bus/Framework.h"
 #include "bus/Handler.h"
 #include "frames/MainWindow.h"
+#include "strings/StringTable.h"
 
 #include "appframe/CmdUI.h"
 #include "appframe/WinApp.h"
@@ -344,14 +345,15 @@ TEST_F(BuiltInsTest, QueryStringAnswersUnlessAnEarlierSubscriberDid)
     EXPECT_EQ(FireEventByName(L"BuiltIn::QueryString", &unknown), HB_OK);
     EXPECT_EQ(unknown.text, nullptr);
 
-    Harbor::QueryString_Param known{L"System.GUI.MainWindowCaption", nullptr};
+    HB_StringTable::Instance().SetString(L"Test.Known", L"known text");
+    Harbor::QueryString_Param known{L"Test.Known", nullptr};
     EXPECT_EQ(FireEventByName(L"BuiltIn::QueryString", &known), HB_OK);
     ASSERT_NE(known.text, nullptr);
     known.text->Release();
 
     Listener listener;
     listener.answerStrings = true;
-    Harbor::QueryString_Param answered{L"System.GUI.MainWindowCaption", nullptr};
+    Harbor::QueryString_Param answered{L"Test.Known", nullptr};
     FireEventByName(L"BuiltIn::QueryString", &answered);
     ASSERT_NE(answered.text, nullptr);
     const wchar_t* text = nullptr;

@@ -88,16 +88,29 @@ static HBSTATUS CallService(const wchar_t* name, void* argument)
     return status;
 }
 
+/* A named event lives while someone holds it: the module keeps the events it subscribed to. */
+static IHBEvent* g_events[8];
+static int g_eventCount;
+
 static void Subscribe(const wchar_t* name, uint32_t procId)
 {
     IHBEvent* event = NULL;
     HB_HANDLER_INFO address;
     address.procId = procId;
     address.handlerId = g_handlerId;
-    if (g_framework->vtbl->GetEvent(g_framework, name, &event) != HB_OK)
+    if (g_eventCount == 8 || g_framework->vtbl->GetEvent(g_framework, name, &event) != HB_OK)
         return;
     event->vtbl->Subscribe(event, &address);
-    event->vtbl->Release(event);
+    g_events[g_eventCount++] = event;
+}
+
+static void ReleaseEvents(void)
+{
+    while (g_eventCount > 0)
+    {
+        IHBEvent* event = g_events[--g_eventCount];
+        event->vtbl->Release(event);
+    }
 }
 
 /* --- documents ------------------------------------------------------------------------------ */
@@ -357,8 +370,10 @@ static void OnCommand(uint32_t id)
         DocumentIsActive_Param param;
         param.document = &g_docs[k].view;
         param.reserved = 0;
+        HBSTATUS status;
         param.isActive = 7;
-        Log("isactive %d 0x%x %u", k, CallService(L"BuiltIn::DocumentIsActive", &param), param.isActive);
+        status = CallService(L"BuiltIn::DocumentIsActive", &param);
+        Log("isactive %d 0x%x %u", k, status, param.isActive);
     }
     else if (id >= 0x70A0 && id < 0x70A0 + MAX_DOCS)
         g_docs[k].refuse = !g_docs[k].refuse;
@@ -494,6 +509,7 @@ static HBSTATUS __cdecl ItemShutdown(IHBModuleItem* self, IHBNotificationSink* s
     (void)self;
     Log("shutdown sink %d", sink != NULL);
     g_framework->vtbl->UnregisterHandler(g_framework, g_handlerId);
+    ReleaseEvents();
     return HB_OK;
 }
 static const IHBModuleItemVtbl g_itemVtbl = {ItemAddRef,     ItemRelease,           ItemSerialize,
