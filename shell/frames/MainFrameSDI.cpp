@@ -49,6 +49,14 @@ BOOL HB_MainFrame_SDI::UpdateSwitchButton(UINT id, void* extra)
 
 LRESULT HB_MainFrame_SDI::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Without a view nothing covers the client area, and the settings' class may have no brush.
+    if (message == WM_ERASEBKGND && !CurrentView())
+    {
+        RECT client;
+        GetClientRect(&client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_APPWORKSPACE));
+        return 1;
+    }
     if (message == WM_SETFOCUS)
     {
         const LRESULT result = HB_MainFrameCommon::WindowProc(message, wParam, lParam);

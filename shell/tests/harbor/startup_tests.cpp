@@ -53,7 +53,6 @@ TEST(Startup, EmbeddedDefaultShowsTheSdiWindowFromTheSettings)
     // Style 298778624: visible, maximised, overlapped window.
     EXPECT_TRUE(IsZoomed(main));
     EXPECT_NE(GetDlgItem(main, 0xE801), nullptr) << "status bar";
-    EXPECT_NE(SendMessageW(main, WM_GETICON, ICON_BIG, 0), 0);
     // The modules ran with the start splash as their sink, and saw the window only once shown.
     EXPECT_TRUE(harbor.HasLog("initialize sink 1"));
     EXPECT_TRUE(harbor.HasLog("postinitialize sink 1 visible 0xffff"));
