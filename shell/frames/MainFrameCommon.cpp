@@ -19,7 +19,6 @@
 #include "appframe/WinApp.h"
 #include "frames/SwitchButton.h"
 #include "toolkit/CommandBars.h"
-#include "toolkit/ControlCmdUI.h"
 #include "toolkit/ImageManager.h"
 #include "toolkit/PaintManager.h"
 #include "toolkit/SkinManager.h"
@@ -216,7 +215,7 @@ BOOL HB_MainFrameCommon<Frame>::OnCmdMsg(UINT id, int code, void* extra)
     }
     if (code != AppFrame::kUpdateCommandUI || id >= 0x8000 || !extra)
         return Frame::OnCmdMsg(id, code, extra);
-    CXTPControl* control = CXTPControlCmdUI::FromUI(static_cast<AppFrame::CmdUI*>(extra));
+    CXTPControl* control = CXTPControl::FromUI(static_cast<AppFrame::CmdUI*>(extra));
     if (!control)
         return Frame::OnCmdMsg(id, code, extra);
     if (IsPaneSwitchButton(*control))
