@@ -249,4 +249,14 @@ TEST_F(Printing, PrinterSetUpDialogIsModalOverTheMainWindowAndAnswersCancel)
     info.m_strOutput = output;
     EXPECT_TRUE(view.DoPrint(info));
 }
+
+TEST_F(Printing, CancelledPrintDialogEndsTheJobBeforeItStarts)
+{
+    std::atomic<bool> seen{false};
+    std::thread canceller(CancelDialogOf, GetCurrentThreadId(), std::ref(seen));
+    view.OnFilePrint();
+    canceller.join();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(view.phases, (std::vector<std::string>{"prepare"}));
+}
 } // namespace
