@@ -1,8 +1,11 @@
 #include "toolkit/CommandBars.h"
 
+#include "toolkit/ControlCmdUI.h"
 #include "toolkit/FrameHook.h"
 #include "toolkit/ImageManager.h"
 #include "toolkit/PaintManager.h"
+
+#include "appframe/FrameWnd.h"
 
 #include <algorithm>
 #include <vector>
@@ -74,10 +77,47 @@ CXTPCommandBars::CXTPCommandBars() = default;
 
 CXTPCommandBars::~CXTPCommandBars()
 {
+    SetSite(nullptr);
     // Bars go before the actions and managers that their controls refer to.
     RemoveAll();
     if (m_frameHook)
         m_frameHook->EnableOffice2007Frame(static_cast<HWND>(nullptr));
+}
+
+void CXTPCommandBars::SetSite(HWND frame)
+{
+    if (m_siteFrame)
+        m_siteFrame->RemoveUpdateSource(this);
+    m_siteFrame = nullptr;
+    m_site = frame;
+    if (frame)
+        m_siteFrame = dynamic_cast<AppFrame::FrameWnd*>(AppFrame::Wnd::FromHandlePermanent(frame));
+    if (m_siteFrame)
+        m_siteFrame->AddUpdateSource(this);
+}
+
+void CXTPCommandBars::UpdateCommands(AppFrame::FrameWnd& target, BOOL disableIfNoHandler)
+{
+    // A copy of the list: a handler may change the bars while it runs.
+    std::vector<CXTPCommandBar*> bars = m_bars;
+    for (CXTPCommandBar* bar : bars)
+        bar->InternalAddRef();
+    for (CXTPCommandBar* bar : bars)
+    {
+        if (!bar->IsVisible())
+            continue;
+        CXTPControls* controls = bar->GetControls();
+        for (int i = 0; i < controls->GetCount(); ++i)
+        {
+            CXTPControl* control = controls->GetAt(i);
+            if (!control || control->GetID() == 0 || !control->IsVisible())
+                continue;
+            Toolkit::Detail::ControlCmdUI record(*control);
+            record.DoUpdate(target, disableIfNoHandler);
+        }
+    }
+    for (CXTPCommandBar* bar : bars)
+        bar->InternalRelease();
 }
 
 CXTPCommandBar* CXTPCommandBars::GetAt(int index) const noexcept

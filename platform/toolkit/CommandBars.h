@@ -5,6 +5,8 @@
 #include "toolkit/CommandBarsOptions.h"
 #include "toolkit/ControlAction.h"
 
+#include "appframe/ControlBar.h"
+
 #include <memory>
 #include <vector>
 
@@ -12,7 +14,7 @@ class CXTPImageManager;
 class CXTPPaintManager;
 class CXTPCommandBarsFrameHook;
 
-class CXTPCommandBars
+class CXTPCommandBars : public AppFrame::CommandUpdateSource
 {
 public:
     CXTPCommandBars();
@@ -20,9 +22,14 @@ public:
     CXTPCommandBars(const CXTPCommandBars&) = delete;
     CXTPCommandBars& operator=(const CXTPCommandBars&) = delete;
 
-    // The frame that carries the bars: it receives the bars' commands.
-    void SetSite(HWND frame) noexcept { m_site = frame; }
+    // The frame that carries the bars: it receives the bars' commands and, when it is a
+    // framework frame, asks the bars for their command updates at idle time.
+    void SetSite(HWND frame);
     HWND GetSite() const noexcept { return m_site; }
+
+    // The idle update of every control of the visible bars (the frame calls it): each control
+    // with an id gets a record (CXTPControl::FromUI finds the control) routed through the target.
+    void UpdateCommands(AppFrame::FrameWnd& target, BOOL disableIfNoHandler) override;
 
     // Bars, in order. Add takes over the caller's reference and appends the bar.
     int GetCount() const noexcept { return static_cast<int>(m_bars.size()); }
@@ -59,6 +66,7 @@ public:
 
 private:
     HWND m_site = nullptr;
+    AppFrame::FrameWnd* m_siteFrame = nullptr; // the site's frame object while registered with it
     std::vector<CXTPCommandBar*> m_bars; // one reference each
     CXTPControlActions m_actions;
     CXTPCommandBarsOptions m_options;

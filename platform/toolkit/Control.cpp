@@ -2,6 +2,7 @@
 
 #include "toolkit/CommandBar.h"
 #include "toolkit/ControlAction.h"
+#include "toolkit/ControlCmdUI.h"
 
 CXTPControl::~CXTPControl() = default;
 
@@ -28,6 +29,28 @@ BOOL CXTPControl::GetEnabled() const noexcept
 int CXTPControl::GetChecked() const noexcept
 {
     return m_action ? m_action->GetChecked() : m_checked;
+}
+
+void CXTPControl::SetEnabled(BOOL enabled) noexcept
+{
+    if (m_action)
+        m_action->SetEnabled(enabled);
+    else
+        m_enabled = enabled ? TRUE : FALSE;
+}
+
+void CXTPControl::SetChecked(int checked) noexcept
+{
+    if (m_action)
+        m_action->SetChecked(checked);
+    else
+        m_checked = checked;
+}
+
+CXTPControl* CXTPControl::FromUI(AppFrame::CmdUI* cmdUI) noexcept
+{
+    auto* record = dynamic_cast<Toolkit::Detail::ControlCmdUI*>(cmdUI);
+    return record ? record->Control() : nullptr;
 }
 
 CXTPCommandBar* CXTPControl::GetParent() const noexcept

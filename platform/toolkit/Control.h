@@ -10,6 +10,11 @@ class CXTPCommandBar;
 class CXTPControls;
 class CXTPControlAction;
 
+namespace AppFrame
+{
+class CmdUI;
+}
+
 class CXTPControl
 {
 public:
@@ -54,11 +59,14 @@ public:
     DWORD GetHideFlags() const noexcept { return m_hideFlags; }
     void SetHideFlags(DWORD flags) noexcept { m_hideFlags = flags; }
 
-    // The command-update state; an action linked to the control decides instead.
+    // The command-update state; with an action linked to the control it is the action's.
     BOOL GetEnabled() const noexcept;
-    void SetEnabled(BOOL enabled) noexcept { m_enabled = enabled ? TRUE : FALSE; }
+    void SetEnabled(BOOL enabled) noexcept;
     int GetChecked() const noexcept;
-    void SetChecked(int checked) noexcept { m_checked = checked; }
+    void SetChecked(int checked) noexcept;
+
+    // The control behind a command-update record that the command bars sent, or null.
+    static CXTPControl* FromUI(AppFrame::CmdUI* cmdUI) noexcept;
 
     CXTPControlAction* GetAction() const noexcept { return m_action; }
     void SetAction(CXTPControlAction* action) noexcept { m_action = action; }

@@ -4,6 +4,7 @@
 #include "toolkit/StatusBarWindow.h"
 #include "toolkit/TextRuns.h"
 
+#include "appframe/FrameWnd.h"
 #include "appframe/ModuleState.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@ constexpr UINT IndicatorExt = 59136, IndicatorCaps = 59137, IndicatorNum = 59138
                IndicatorOvr = 59140, IndicatorRec = 59141;
 constexpr DWORD BarStyleBits = 0x0040FFFF; // what the bar keeps for itself, not for the window
 constexpr DWORD BorderTop = 0x0200;
+constexpr DWORD BarAlignTop = 0x2000;
 
 // Layout metrics, in pixels.
 constexpr int OuterMargin = 2; // left, right, and above the panes
@@ -159,6 +161,11 @@ CXTPStatusBar::~CXTPStatusBar()
     DestroyWindow();
 }
 
+BOOL CXTPStatusBar::Create(AppFrame::Wnd* parent, DWORD style, UINT id)
+{
+    return Create(parent ? parent->GetSafeHwnd() : nullptr, style, id);
+}
+
 BOOL CXTPStatusBar::Create(HWND parent, DWORD style, UINT id)
 {
     if (m_window || !IsWindow(parent))
@@ -171,6 +178,13 @@ BOOL CXTPStatusBar::Create(HWND parent, DWORD style, UINT id)
     m_hWnd = window->Handle();
     XTPRegisterThemedWindow(m_hWnd);
     UpdateKeyIndicators();
+    m_frame = dynamic_cast<AppFrame::FrameWnd*>(AppFrame::Wnd::FromHandlePermanent(parent));
+    if (m_frame)
+    {
+        m_frame->AddControlBar(this);
+        m_frame->AddUpdateSource(this);
+        m_frame->RecalcLayout();
+    }
     return TRUE;
 }
 
@@ -182,6 +196,12 @@ void CXTPStatusBar::DestroyWindow()
 
 void CXTPStatusBar::WindowGone() noexcept
 {
+    if (m_frame)
+    {
+        m_frame->RemoveControlBar(this);
+        m_frame->RemoveUpdateSource(this);
+        m_frame = nullptr;
+    }
     XTPUnregisterThemedWindow(m_hWnd);
     m_window = nullptr;
     m_hWnd = nullptr;
@@ -292,6 +312,21 @@ void CXTPStatusBar::UpdateKeyIndicators()
     for (const auto& pane : m_panes)
         if (int key = KeyOf(pane->GetID()))
             pane->SetEnabled((GetKeyState(key) & 1) != 0);
+}
+
+AppFrame::ControlBar::Edge CXTPStatusBar::GetBarEdge() const
+{
+    return (m_barStyle & BarAlignTop) ? Edge::Top : Edge::Bottom;
+}
+
+int CXTPStatusBar::CalcBarThickness(int) const
+{
+    return CalcHeight();
+}
+
+void CXTPStatusBar::UpdateCommands(AppFrame::FrameWnd&, BOOL)
+{
+    UpdateKeyIndicators();
 }
 
 void CXTPStatusBar::PaneChanged(bool layout)

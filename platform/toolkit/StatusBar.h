@@ -2,6 +2,8 @@
 // The status bar: a child window along the bottom of a frame with panes added by id. Each pane
 // holds its text, colours, style and width; the window shows them. Pane ids 59137 to 59139 are
 // the Caps, Num and Scroll Lock indicators, which show their text while the key is on.
+#include "appframe/ControlBar.h"
+
 #include <windows.h>
 #include <commctrl.h> // CLR_DEFAULT
 
@@ -10,6 +12,11 @@
 #include <vector>
 
 class CXTPStatusBar;
+
+namespace AppFrame
+{
+class Wnd;
+}
 
 namespace Toolkit::Detail
 {
@@ -64,7 +71,9 @@ private:
     int m_width = 0;
 };
 
-class CXTPStatusBar
+// A framework frame parent lays the bar out along the edge its style names (bottom unless the
+// style says top, 0x2000) and asks it at idle time to read the keyboard.
+class CXTPStatusBar : public AppFrame::ControlBar, public AppFrame::CommandUpdateSource
 {
 public:
     CXTPStatusBar();
@@ -75,6 +84,7 @@ public:
     // Makes the window as a child of the frame with the window style (the bar-style bits of the
     // low word and 0x00400000 are kept as the bar's style, not given to the window) and the id.
     // FALSE when the parent is no framework window or the window exists already.
+    BOOL Create(AppFrame::Wnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | 0x8000, UINT id = 0xE801);
     BOOL Create(HWND parent, DWORD style = WS_CHILD | WS_VISIBLE | 0x8000, UINT id = 0xE801);
     HWND GetSafeHwnd() const noexcept { return m_hWnd; }
     void DestroyWindow();
@@ -110,6 +120,12 @@ public:
     int CalcHeight() const;
     RECT GetPaneRect(int index) const;
 
+    // As a bar of its frame.
+    HWND GetBarWindow() const override { return m_hWnd; }
+    Edge GetBarEdge() const override;
+    int CalcBarThickness(int length) const override;
+    void UpdateCommands(AppFrame::FrameWnd& target, BOOL disableIfNoHandler) override;
+
 private:
     friend class CXTPStatusBarPane;
     friend class Toolkit::Detail::StatusBarWindow;
@@ -122,6 +138,7 @@ private:
 
     HWND m_hWnd = nullptr;
     Toolkit::Detail::StatusBarWindow* m_window = nullptr; // the framework owns it
+    AppFrame::FrameWnd* m_frame = nullptr; // the frame that lays the bar out, while the window lives
     DWORD m_barStyle = 0;
     BOOL m_markup = FALSE;
     std::vector<std::unique_ptr<CXTPStatusBarPane>> m_panes;

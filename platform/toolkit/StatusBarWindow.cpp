@@ -1,5 +1,7 @@
 #include "toolkit/StatusBarWindow.h"
 
+#include "appframe/WxBridge.h"
+
 #include <wx/dcclient.h>
 #include <wx/msw/private.h>
 
@@ -9,7 +11,12 @@ namespace Toolkit::Detail
 {
 StatusBarWindow* StatusBarWindow::Make(CXTPStatusBar& model, HWND parent, DWORD style, UINT id)
 {
-    wxWindow* owner = wxFindWinFromHandle(parent);
+    // A framework frame's wx window, or any other wx window.
+    wxWindow* owner = nullptr;
+    if (auto* frame = AppFrame::Wnd::FromHandlePermanent(parent))
+        owner = AppFrame::WxWindowOf(*frame);
+    if (!owner)
+        owner = wxFindWinFromHandle(parent);
     if (!owner)
         return nullptr;
     auto* window = new StatusBarWindow(model, style);

@@ -3,9 +3,12 @@
 #include "toolkit/PaintManager.h"
 #include "toolkit/TextRuns.h"
 
+#include "appframe/MDIFrameWnd.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -173,34 +176,80 @@ struct CXTPTabClientWnd::Hooks
         return DefSubclassProc(window, message, wParam, lParam);
     }
 
-    static LRESULT CALLBACK Child(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+    // The children are watched through the thread's sent messages, not by subclassing them: the
+    // framework puts its own procedure in front of a child frame once it is made, which would
+    // take a subclass made while it is being made out of the chain.
+    static LRESULT CALLBACK AfterMessage(int code, WPARAM wParam, LPARAM lParam)
     {
-        auto* self = reinterpret_cast<CXTPTabClientWnd*>(data);
-        switch (message)
+        if (code == HC_ACTION)
         {
-        case WM_SETTEXT:
-        case WM_SETICON:
+            const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+            switch (sent->message)
+            {
+            case WM_NCDESTROY:
+                // A client whose procedure was put back by its framework window still ends here.
+                for (CXTPTabClientWnd* client : std::vector<CXTPTabClientWnd*>(Attached()))
+                    if (client->m_client == sent->hwnd)
+                        client->Detach();
+                break;
+            case WM_DESTROY:
+                if (CXTPTabClientWnd* self = OwnerOfChild(sent->hwnd))
+                    self->RemoveChild(sent->hwnd);
+                break;
+            case WM_SETTEXT:
+            case WM_SETICON:
+            case WM_MDIACTIVATE:
+            case WM_SHOWWINDOW:
+                if (CXTPTabClientWnd* self = OwnerOfChild(sent->hwnd))
+                {
+                    if (CXTPTabManagerItem* item = self->FindItem(sent->hwnd))
+                        item->m_caption = TextOf(sent->hwnd);
+                    self->RedrawStrip();
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    // The tab clients attached on this thread (the GUI thread), and the hook that serves them.
+    static std::vector<CXTPTabClientWnd*>& Attached()
+    {
+        thread_local std::vector<CXTPTabClientWnd*> attached;
+        return attached;
+    }
+    static HHOOK& Hook()
+    {
+        thread_local HHOOK hook = nullptr;
+        return hook;
+    }
+    static CXTPTabClientWnd* OwnerOfChild(HWND window)
+    {
+        for (CXTPTabClientWnd* client : Attached())
+            if (client->FindItem(window))
+                return client;
+        return nullptr;
+    }
+    static bool Join(CXTPTabClientWnd* client)
+    {
+        if (!Hook())
+            Hook() = SetWindowsHookExW(WH_CALLWNDPROCRET, AfterMessage, nullptr, GetCurrentThreadId());
+        if (!Hook())
+            return false;
+        Attached().push_back(client);
+        return true;
+    }
+    static void Leave(CXTPTabClientWnd* client)
+    {
+        auto& attached = Attached();
+        attached.erase(std::remove(attached.begin(), attached.end(), client), attached.end());
+        if (attached.empty() && Hook())
         {
-            LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-            if (CXTPTabManagerItem* item = self->FindItem(window))
-                item->m_caption = TextOf(window);
-            self->RedrawStrip();
-            return result;
+            UnhookWindowsHookEx(Hook());
+            Hook() = nullptr;
         }
-        case WM_MDIACTIVATE:
-        case WM_SHOWWINDOW:
-        {
-            LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-            self->RedrawStrip();
-            return result;
-        }
-        case WM_DESTROY:
-            self->RemoveChild(window);
-            break;
-        default:
-            break;
-        }
-        return DefSubclassProc(window, message, wParam, lParam);
     }
 };
 
@@ -224,6 +273,11 @@ CXTPTabClientWnd::~CXTPTabClientWnd()
     Detach();
 }
 
+BOOL CXTPTabClientWnd::Attach(AppFrame::MDIFrameWnd* frame, BOOL tabGroups)
+{
+    return Attach(frame ? frame->MDIClientHandle() : nullptr, tabGroups);
+}
+
 BOOL CXTPTabClientWnd::Attach(HWND mdiClient, BOOL tabGroups)
 {
     if (m_client || tabGroups || !IsWindow(mdiClient))
@@ -232,8 +286,13 @@ BOOL CXTPTabClientWnd::Attach(HWND mdiClient, BOOL tabGroups)
     GetClassNameW(mdiClient, className, 16);
     if (_wcsicmp(className, L"MDIClient") != 0)
         return FALSE;
-    if (!SetWindowSubclass(mdiClient, Hooks::Client, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(this)))
+    if (!Hooks::Join(this))
         return FALSE;
+    if (!SetWindowSubclass(mdiClient, Hooks::Client, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(this)))
+    {
+        Hooks::Leave(this);
+        return FALSE;
+    }
     m_client = mdiClient;
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
@@ -250,10 +309,9 @@ void CXTPTabClientWnd::Detach()
     if (!m_client)
         return;
     HWND client = m_client;
-    for (const auto& item : m_items)
-        RemoveWindowSubclass(item->m_child, Hooks::Child, reinterpret_cast<UINT_PTR>(this));
     m_items.clear();
     RemoveWindowSubclass(client, Hooks::Client, reinterpret_cast<UINT_PTR>(this));
+    Hooks::Leave(this);
     XTPUnregisterThemedWindow(client);
     if (m_toolTip)
         DestroyWindow(m_toolTip);
@@ -386,8 +444,6 @@ void CXTPTabClientWnd::AddChild(HWND child)
 {
     auto item = std::make_unique<CXTPTabManagerItem>(this, child);
     item->m_caption = TextOf(child);
-    if (!SetWindowSubclass(child, Hooks::Child, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(this)))
-        return;
     m_items.push_back(std::move(item));
 }
 
@@ -396,7 +452,6 @@ void CXTPTabClientWnd::RemoveChild(HWND child)
     auto found = std::find_if(m_items.begin(), m_items.end(), [&](const auto& item) { return item->m_child == child; });
     if (found == m_items.end())
         return;
-    RemoveWindowSubclass(child, Hooks::Child, reinterpret_cast<UINT_PTR>(this));
     m_items.erase(found);
     m_hot = m_tipShown = -1;
     if (m_toolTip)

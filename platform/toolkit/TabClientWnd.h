@@ -10,6 +10,11 @@
 
 class CXTPTabClientWnd;
 
+namespace AppFrame
+{
+class MDIFrameWnd;
+}
+
 // SetFlags: which buttons the strip shows. The other bits are kept without a meaning yet.
 inline constexpr DWORD xtpWorkspaceHideClose = 0x02;    // no button closing the active child
 inline constexpr DWORD xtpWorkspaceShowCloseTab = 0x10; // a close button on every tab
@@ -57,8 +62,10 @@ public:
 
     // Takes over the MDI client window; its existing children become tabs. Tab groups are not
     // supported: the flag must be FALSE. FALSE when attached already or no MDI client is given.
+    BOOL Attach(AppFrame::MDIFrameWnd* frame, BOOL tabGroups = FALSE);
     BOOL Attach(HWND mdiClient, BOOL tabGroups = FALSE);
-    // Gives the MDI client back as it was; the tabs go.
+    // Gives the MDI client back as it was; the tabs go. A framework MDI frame puts the client's
+    // own procedure back when it is destroyed: detach before that (in the frame's OnDestroy).
     void Detach();
     // The MDI client while attached.
     HWND GetSafeHwnd() const noexcept { return m_client; }
