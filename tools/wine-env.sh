@@ -18,4 +18,10 @@ hb_ensure_wine_prefix() {
     wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d '' /f </dev/null >/dev/null 2>&1 &&
       wineserver -w && touch "$WINEPREFIX/.hb-no-audio"
   fi
+  # A fresh prefix has no printer (no 32-bit CUPS): a PostScript printer on the FILE: port becomes
+  # the default, so that printing and print preview can be tested. The tool comes with the build.
+  if [ ! -f "$WINEPREFIX/.hb-printer" ] && [ -f "$build/bin/hb_add_test_printer.exe" ]; then
+    wine "$build/bin/hb_add_test_printer.exe" </dev/null >/dev/null 2>&1 &&
+      wineserver -w && touch "$WINEPREFIX/.hb-printer"
+  fi
 }

@@ -1,5 +1,6 @@
 #include "appframe/detail/Creation.h"
 
+#include "appframe/ModuleState.h"
 #include "appframe/detail/WindowMap.h"
 #include "appframe/detail/WndAccess.h"
 
@@ -55,6 +56,25 @@ CreationScope::~CreationScope()
         UnhookWindowsHookEx(t_hook);
         t_hook = nullptr;
     }
+}
+
+CREATESTRUCTW CreateRecord(DWORD exStyle, const wchar_t* className, const wchar_t* windowName, DWORD style, int x,
+                           int y, int width, int height, HWND parent, HMENU menuOrId, void* param) noexcept
+{
+    CREATESTRUCTW cs{};
+    cs.dwExStyle = exStyle;
+    cs.lpszClass = className;
+    cs.lpszName = windowName;
+    cs.style = static_cast<LONG>(style);
+    cs.x = x;
+    cs.y = y;
+    cs.cx = width;
+    cs.cy = height;
+    cs.hwndParent = parent;
+    cs.hMenu = menuOrId;
+    cs.hInstance = CurrentModuleState().instance;
+    cs.lpCreateParams = param;
+    return cs;
 }
 
 LRESULT CALLBACK FrameworkProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)

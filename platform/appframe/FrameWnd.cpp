@@ -1,10 +1,10 @@
 #include "appframe/FrameWnd.h"
 
 #include "appframe/CmdUI.h"
-#include "appframe/ModuleState.h"
 #include "appframe/Resources.h"
 #include "appframe/View.h"
 #include "appframe/WinApp.h"
+#include "appframe/detail/Creation.h"
 #include "appframe/detail/FrameClasses.h"
 #include "appframe/detail/FrameHosts.h"
 #include "appframe/detail/NativeWindow.h"
@@ -31,24 +31,12 @@ BOOL FrameWnd::Create(const wchar_t* className, const wchar_t* title, DWORD styl
 {
     if (m_hWnd)
         return FALSE;
-    CREATESTRUCTW cs{};
-    cs.lpszClass = className;
-    cs.lpszName = title;
-    cs.style = style;
-    cs.dwExStyle = exStyle;
-    if (rect.left == CW_USEDEFAULT)
-        cs.x = cs.y = cs.cx = cs.cy = CW_USEDEFAULT;
-    else
-    {
-        cs.x = rect.left;
-        cs.y = rect.top;
-        cs.cx = rect.right - rect.left;
-        cs.cy = rect.bottom - rect.top;
-    }
-    cs.hwndParent = parent ? parent->m_hWnd : nullptr;
-    cs.hMenu = menuName ? LoadMenuW(ResourceHandle(), menuName) : nullptr;
-    cs.hInstance = CurrentModuleState().instance;
-    cs.lpCreateParams = context;
+    // The system's default rectangle is CW_USEDEFAULT for position and size alike.
+    const bool byDefault = rect.left == CW_USEDEFAULT;
+    CREATESTRUCTW cs = Detail::CreateRecord(
+        exStyle, className, title, style, rect.left, byDefault ? CW_USEDEFAULT : rect.top,
+        byDefault ? CW_USEDEFAULT : rect.right - rect.left, byDefault ? CW_USEDEFAULT : rect.bottom - rect.top,
+        parent ? parent->m_hWnd : nullptr, menuName ? LoadMenuW(ResourceHandle(), menuName) : nullptr, context);
     m_pContext = context;
 
     Detail::LifeGuard life(*this);
@@ -198,17 +186,18 @@ FrameWnd* FrameWnd::GetActiveFrame()
     return this;
 }
 
-BOOL FrameWnd::OnCmdMsg(UINT id, int code, void* extra)
+BOOL FrameWnd::RouteToViewAndOwn(UINT id, int code, void* extra)
 {
     Detail::LifeGuard life(*this);
     if (View* view = GetActiveView())
-        if (RouteCmdMsg(*view, id, code, extra))
+        if (RouteCmdMsg(*view, id, code, extra) || life.deleted)
             return TRUE;
-    if (life.deleted)
-        return TRUE;
-    if (Detail::LinkAnswer(OnOwnCmdMsg(id, code, extra), code, extra))
-        return TRUE;
-    if (life.deleted)
+    return Detail::LinkAnswer(OnOwnCmdMsg(id, code, extra), code, extra) || life.deleted;
+}
+
+BOOL FrameWnd::OnCmdMsg(UINT id, int code, void* extra)
+{
+    if (RouteToViewAndOwn(id, code, extra))
         return TRUE;
     if (WinApp* app = GetApp())
         return RouteCmdMsg(*app, id, code, extra);

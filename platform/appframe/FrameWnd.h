@@ -97,6 +97,9 @@ protected:
     // The client area that the bars and the pane share, in client coordinates.
     virtual RECT LayoutArea() const;
     void OnMenuSelect(UINT itemId, UINT flags, HMENU menu);
+    // The first links of the routing: the active view, then the frame's own handlers. TRUE when
+    // one handled it (or the frame went meanwhile: nothing more is asked then).
+    BOOL RouteToViewAndOwn(UINT id, int code, void* extra);
 
     void* m_pContext = nullptr; // the creation context of Create, for OnCreateClient
 

@@ -2,7 +2,6 @@
 
 #include "appframe/MDIFrameWnd.h"
 #include "appframe/ModuleState.h"
-#include "appframe/View.h"
 #include "appframe/WinApp.h"
 #include "appframe/detail/FrameClasses.h"
 #include "appframe/detail/FrameHosts.h"
@@ -94,15 +93,9 @@ BOOL MDIChildWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 
 BOOL MDIChildWnd::OnCmdMsg(UINT id, int code, void* extra)
 {
-    if (!m_routedByFrame)
-        return FrameWnd::OnCmdMsg(id, code, extra);
     // The MDI frame asks the application itself after its own handlers.
-    Detail::LifeGuard life(*this);
-    if (View* view = GetActiveView())
-        if (RouteCmdMsg(*view, id, code, extra))
-            return TRUE;
-    if (life.deleted)
-        return TRUE;
-    return Detail::LinkAnswer(OnOwnCmdMsg(id, code, extra), code, extra);
+    if (m_routedByFrame)
+        return RouteToViewAndOwn(id, code, extra);
+    return FrameWnd::OnCmdMsg(id, code, extra);
 }
 } // namespace AppFrame

@@ -2,7 +2,6 @@
 
 #include "appframe/CmdUI.h"
 #include "appframe/Ids.h"
-#include "appframe/ModuleState.h"
 #include "appframe/WinApp.h"
 #include "appframe/detail/Creation.h"
 #include "appframe/detail/NativeWindow.h"
@@ -176,19 +175,8 @@ BOOL Wnd::CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* windo
 {
     if (m_hWnd)
         return FALSE;
-    CREATESTRUCTW cs{};
-    cs.dwExStyle = exStyle;
-    cs.lpszClass = className;
-    cs.lpszName = windowName;
-    cs.style = style;
-    cs.x = x;
-    cs.y = y;
-    cs.cx = width;
-    cs.cy = height;
-    cs.hwndParent = parent;
-    cs.hMenu = menuOrId;
-    cs.hInstance = CurrentModuleState().instance;
-    cs.lpCreateParams = param;
+    CREATESTRUCTW cs =
+        Detail::CreateRecord(exStyle, className, windowName, style, x, y, width, height, parent, menuOrId, param);
     Detail::LifeGuard life(*this);
     if (!PreCreateWindow(cs))
     {

@@ -22,6 +22,10 @@ private:
     CreationScope* m_outer;
 };
 
+// A creation record for the module state's instance, as CreateWindowEx takes it.
+CREATESTRUCTW CreateRecord(DWORD exStyle, const wchar_t* className, const wchar_t* windowName, DWORD style, int x,
+                           int y, int width, int height, HWND parent, HMENU menuOrId, void* param) noexcept;
+
 // The procedure of the framework's own window classes and of subclassed windows.
 LRESULT CALLBACK FrameworkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // wx's window procedure: messages of frames go there (defined with the wx side).

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
-#include <wx/bitmap.h>
 #include <wx/image.h>
 
 #include <thread>
@@ -125,21 +124,37 @@ int FailedChecks()
 bool SaveScreenshot(const wchar_t* name)
 {
     const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    // Every top-level window, layered ones too, as the screen shows it, into 24-bit rows.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    // Every top-level window, layered ones too, as the screen shows it.
     BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY | CAPTUREBLT);
+    GdiFlush();
+    wxImage image(width, height);
+    const int stride = (width * 3 + 3) & ~3;
+    for (int y = 0; y < height; ++y)
+    {
+        const auto* row = static_cast<const unsigned char*>(bits) + static_cast<size_t>(y) * stride;
+        for (int x = 0; x < width; ++x)
+            image.SetRGB(x, y, row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+    }
     SelectObject(memory, old);
+    DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    wxBitmap picture;
-    picture.InitFromHBITMAP(bitmap, width, height, 32);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     const std::wstring folder = HB_SCREENSHOT_DIR;
     CreateDirectoryW(folder.c_str(), nullptr);
-    return picture.ConvertToImage().SaveFile(folder + L"\\" + name, wxBITMAP_TYPE_PNG);
+    return image.SaveFile(folder + L"\\" + name, wxBITMAP_TYPE_PNG);
 }
 } // namespace AppFrameTest
