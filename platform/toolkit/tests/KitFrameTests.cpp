@@ -5,6 +5,7 @@
 
 #include "toolkit/CommandBars.h"
 #include "toolkit/ImageManager.h"
+#include "toolkit/PreviewView.h"
 #include "toolkit/StatusBar.h"
 #include "toolkit/TabClientWnd.h"
 #include "toolkit/XTPFrameWnd.h"
@@ -12,10 +13,13 @@
 #include "appframe/CmdUI.h"
 #include "appframe/Ids.h"
 #include "appframe/MDIChildWnd.h"
+#include "appframe/View.h"
 
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <wx/prntbase.h>
+#include <wx/toplevel.h>
 
 #include <vector>
 
@@ -249,6 +253,37 @@ TEST_F(PopupTracking, ReturnCommandOnlyAnswersAndCancelledSendsNothing)
     EXPECT_TRUE(frame.commands.empty());
     EXPECT_EQ(Track({VK_ESCAPE}, 0), 0u);
     EXPECT_TRUE(frame.commands.empty());
+}
+
+wxPreviewFrame* OpenPreviewFrame()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* preview = dynamic_cast<wxPreviewFrame*>(window); preview && preview->IsShown())
+            return preview;
+    return nullptr;
+}
+
+TEST_F(SdiFixture, PrintPreviewShowsTheKitsBarWithItsId)
+{
+    HWND child = CreateWindowExW(0, L"STATIC", L"document", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, frame.m_hWnd,
+                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AppFrame::kFirstPaneId)), nullptr, nullptr);
+    AppFrame::View view;
+    ASSERT_TRUE(view.SubclassWindow(child));
+    auto* state = new AppFrame::PrintPreviewState;
+    ASSERT_TRUE(view.DoPrintPreview(CXTPPreviewView::ToolBarId, &view, CXTPPreviewView::GetPreviewClass(), state))
+        << "the test prefix has a printer";
+    PumpPending();
+    wxPreviewFrame* preview = OpenPreviewFrame();
+    ASSERT_NE(preview, nullptr);
+    wxWindow* bar = preview->FindWindow(static_cast<long>(CXTPPreviewView::ToolBarId));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(dynamic_cast<wxPreviewControlBar*>(bar), nullptr);
+    EXPECT_NE(bar->FindWindow(wxID_PREVIEW_NEXT), nullptr);
+    EXPECT_NE(bar->FindWindow(wxID_PREVIEW_CLOSE), nullptr);
+    preview->Close(true);
+    EXPECT_TRUE(PumpUntil([] { return OpenPreviewFrame() == nullptr; }, std::chrono::seconds(20), true));
+    view.UnsubclassWindow();
+    DestroyWindow(child);
 }
 
 class MdiFixture : public ::testing::Test

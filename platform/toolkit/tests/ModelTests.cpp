@@ -2,9 +2,15 @@
 #include "toolkit/CommandBars.h"
 #include "toolkit/FrameHook.h"
 #include "toolkit/ImageManager.h"
+#include "toolkit/MultiMonitor.h"
 #include "toolkit/PaintManager.h"
+#include "toolkit/SkinManager.h"
+#include "toolkit/WindowSelect.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
 
 namespace
 {
@@ -274,5 +280,93 @@ TEST(FrameTheme, SwitchesFollowTheSite)
     hook.EnableOffice2007Frame(static_cast<CXTPCommandBars*>(nullptr));
     EXPECT_FALSE(hook.IsFrameHooked());
     DestroyWindow(frame);
+}
+// A document window that answers the popup's caption query, as the shell's child frames do.
+LRESULT CALLBACK CaptionedWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == XTP_WM_QUERYSELECTCAPTION)
+        return reinterpret_cast<LRESULT>(L"Select caption");
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class ShellWindowSelect : public CXTPDockingPaneWindowSelect
+{
+public:
+    static CXTPDockingPaneWindowSelect* Create() { return new ShellWindowSelect; }
+    std::wstring GetItemCaption(const Item& item) const override
+    {
+        return item.pane ? L"pane" : CXTPDockingPaneWindowSelect::GetItemCaption(item) + L"!";
+    }
+};
+
+TEST(WindowSelect, CaptionsComeFromTheQueryElseTheWindowText)
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = CaptionedWindow;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"HbToolkitCaptioned";
+    RegisterClassW(&wc);
+    HWND answering = CreateWindowExW(0, L"HbToolkitCaptioned", L"Window text", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                     nullptr, nullptr, nullptr);
+    HWND plain = CreateWindowExW(0, L"STATIC", L"Plain text", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    CXTPDockingPaneWindowSelect select;
+    EXPECT_EQ(select.GetItemCaption({nullptr, answering}), L"Select caption");
+    EXPECT_EQ(select.GetItemCaption({nullptr, plain}), L"Plain text");
+    EXPECT_EQ(select.GetItemCaption({}), L"");
+    DestroyWindow(answering);
+    DestroyWindow(plain);
+}
+
+TEST(WindowSelect, TheManagersClassIsTheOneSetOrTheKitsOwn)
+{
+    CXTPDockingPaneWindowSelectClass hook;
+    EXPECT_EQ(typeid(*hook.CreateWindowSelect()), typeid(CXTPDockingPaneWindowSelect));
+    hook.SetWindowSelectClass(&ShellWindowSelect::Create);
+    auto made = hook.CreateWindowSelect();
+    EXPECT_EQ(typeid(*made), typeid(ShellWindowSelect));
+    EXPECT_EQ(made->GetItemCaption({reinterpret_cast<CXTPDockingPane*>(1), nullptr}), L"pane");
+
+    EXPECT_TRUE(CXTPDockingPaneWindowSelect::RegisterSelectClass(L"DockingPaneWindowSelect", &ShellWindowSelect::Create));
+    EXPECT_FALSE(CXTPDockingPaneWindowSelect::RegisterSelectClass(L"DockingPaneWindowSelect", &ShellWindowSelect::Create));
+    EXPECT_EQ(CXTPDockingPaneWindowSelect::FindClass(L"DockingPaneWindowSelect"), &ShellWindowSelect::Create);
+    EXPECT_EQ(CXTPDockingPaneWindowSelect::FindClass(L"Other"), nullptr);
+}
+
+TEST(SkinManager, KeepsTheLoadedSkinAndRefusesAMissingFile)
+{
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    std::wstring path = std::wstring(folder) + L"hb_toolkit_default.theme";
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(file);
+    CXTPSkinManager* skins = XTPSkinManager();
+    EXPECT_TRUE(skins->LoadSkin(path.c_str(), L"Blue.ini"));
+    EXPECT_TRUE(skins->IsSkinLoaded());
+    EXPECT_STREQ(skins->GetIniFileName(), L"Blue.ini");
+    EXPECT_FALSE(skins->LoadSkin((path + L".missing").c_str(), L""));
+    EXPECT_FALSE(skins->IsSkinLoaded());
+    EXPECT_FALSE(skins->LoadSkin(folder)) << "a folder is no skin";
+    EXPECT_TRUE(skins->LoadSkin(path.c_str()));
+    EXPECT_TRUE(skins->LoadSkin(L"")) << "no skin";
+    EXPECT_FALSE(skins->IsSkinLoaded());
+    skins->LoadSkin(path.c_str());
+    skins->RemoveAll();
+    EXPECT_FALSE(skins->IsSkinLoaded());
+    DeleteFileW(path.c_str());
+}
+
+TEST(MultiMonitor, AWindowOnThePrimaryScreenHasItsArea)
+{
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 10, 10, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    RECT area = CXTPMultiMonitor::GetScreenArea(window);
+    EXPECT_EQ(area.left, 0);
+    EXPECT_EQ(area.top, 0);
+    EXPECT_EQ(area.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(area.bottom, GetSystemMetrics(SM_CYSCREEN));
+    RECT work = CXTPMultiMonitor::GetWorkArea(window);
+    EXPECT_TRUE(work.right <= area.right && work.bottom <= area.bottom);
+    RECT distant = CXTPMultiMonitor::GetScreenArea(POINT{-5000, -5000}); // nearest monitor
+    EXPECT_EQ(distant.right, area.right);
+    DestroyWindow(window);
 }
 } // namespace
