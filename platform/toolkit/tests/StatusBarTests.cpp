@@ -172,7 +172,7 @@ TEST_F(StatusBarFixture, PaneBackgroundIsPainted)
 TEST(StatusBar, NeedsAFrameworkWindowAsParent)
 {
     CXTPStatusBar bar;
-    EXPECT_FALSE(bar.Create(nullptr));
+    EXPECT_FALSE(bar.Create(static_cast<HWND>(nullptr)));
     HWND raw = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     EXPECT_FALSE(bar.Create(raw)); // a window the framework does not know
     DestroyWindow(raw);
