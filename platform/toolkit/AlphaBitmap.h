@@ -22,7 +22,10 @@ HBITMAP DibFromPixels(const Pixels& pixels);
 // The bitmap's pixels; a bitmap of fewer than 32 bits comes out opaque. False on failure.
 bool ReadPixels(HBITMAP bitmap, Pixels& pixels);
 
-inline std::uint8_t AlphaOf(std::uint32_t pixel) noexcept { return static_cast<std::uint8_t>(pixel >> 24); }
+inline std::uint8_t AlphaOf(std::uint32_t pixel) noexcept
+{
+    return static_cast<std::uint8_t>(pixel >> 24);
+}
 // Each colour byte becomes c * a / 255, rounded; true when any pixel is not opaque.
 bool PreMultiply(Pixels& pixels) noexcept;
 // Area-averaged scaling of premultiplied pixels.

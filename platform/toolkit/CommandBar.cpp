@@ -6,8 +6,8 @@ namespace
 {
 bool IsPopupKind(XTPControlType type) noexcept
 {
-    return type == xtpControlTypePopup || type == xtpControlTypeButtonPopup ||
-           type == xtpControlTypeSplitButtonPopup || type == xtpControlTypeComboBox;
+    return type == xtpControlTypePopup || type == xtpControlTypeButtonPopup || type == xtpControlTypeSplitButtonPopup ||
+           type == xtpControlTypeComboBox;
 }
 } // namespace
 

@@ -67,7 +67,7 @@ public:
 private:
     HWND m_site = nullptr;
     AppFrame::FrameWnd* m_siteFrame = nullptr; // the site's frame object while registered with it
-    std::vector<CXTPCommandBar*> m_bars; // one reference each
+    std::vector<CXTPCommandBar*> m_bars;       // one reference each
     CXTPControlActions m_actions;
     CXTPCommandBarsOptions m_options;
     std::unique_ptr<CXTPImageManager> m_imageManager;

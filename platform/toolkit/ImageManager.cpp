@@ -12,7 +12,10 @@ namespace
 {
 constexpr int StateCount = 5;
 
-bool ValidState(XTPImageState state) noexcept { return state >= 0 && state < StateCount; }
+bool ValidState(XTPImageState state) noexcept
+{
+    return state >= 0 && state < StateCount;
+}
 
 HBITMAP BitmapFromPng(const void* bytes, size_t size, BOOL* alpha)
 {
@@ -28,7 +31,8 @@ HBITMAP BitmapFromPng(const void* bytes, size_t size, BOOL* alpha)
 
 bool ReadWholeFile(const wchar_t* path, std::vector<unsigned char>& bytes)
 {
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     LARGE_INTEGER size{};
@@ -124,14 +128,7 @@ BOOL CXTPImageManager::SetIcon(HICON icon, UINT id, SIZE size, XTPImageState sta
     Toolkit::Detail::PreMultiply(pixels);
     if (size.cx > 0 && size.cy > 0 && (size.cx != pixels.width || size.cy != pixels.height))
         pixels = Toolkit::Detail::Scale(pixels, size.cx, size.cy);
-    HBITMAP bitmap = Toolkit::Detail::DibFromPixels(pixels);
-    if (!bitmap)
-        return FALSE;
-    auto& slot = m_images[id][pixels.width];
-    if (!slot || slot->GetHeight() != pixels.height)
-        slot = std::make_unique<CXTPImageManagerIcon>(id, pixels.width, pixels.height);
-    slot->SetAlphaBitmap(bitmap, state);
-    return TRUE;
+    return Store(id, pixels, state);
 }
 
 BOOL CXTPImageManager::SetImage(HBITMAP source, UINT id, BOOL alpha, XTPImageState state)
@@ -143,12 +140,17 @@ BOOL CXTPImageManager::SetImage(HBITMAP source, UINT id, BOOL alpha, XTPImageSta
         for (auto& pixel : pixels.data)
             pixel |= 0xFF000000u;
     Toolkit::Detail::PreMultiply(pixels);
-    HBITMAP bitmap = Toolkit::Detail::DibFromPixels(pixels);
+    return Store(id, pixels, state);
+}
+
+BOOL CXTPImageManager::Store(UINT id, const Toolkit::Detail::Pixels& premultiplied, XTPImageState state)
+{
+    HBITMAP bitmap = Toolkit::Detail::DibFromPixels(premultiplied);
     if (!bitmap)
         return FALSE;
-    auto& slot = m_images[id][pixels.width];
-    if (!slot || slot->GetHeight() != pixels.height)
-        slot = std::make_unique<CXTPImageManagerIcon>(id, pixels.width, pixels.height);
+    auto& slot = m_images[id][premultiplied.width];
+    if (!slot || slot->GetHeight() != premultiplied.height)
+        slot = std::make_unique<CXTPImageManagerIcon>(id, premultiplied.width, premultiplied.height);
     slot->SetAlphaBitmap(bitmap, state);
     return TRUE;
 }

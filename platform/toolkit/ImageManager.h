@@ -8,6 +8,11 @@
 #include <map>
 #include <memory>
 
+namespace Toolkit::Detail
+{
+struct Pixels;
+}
+
 // One command's picture at one width, in each state that was set.
 class CXTPImageManagerIcon
 {
@@ -78,6 +83,8 @@ public:
     static BOOL IsPngBitmapResource(HMODULE module, const wchar_t* resource);
 
 private:
+    BOOL Store(UINT id, const Toolkit::Detail::Pixels& premultiplied, XTPImageState state);
+
     std::map<UINT, std::map<int, std::unique_ptr<CXTPImageManagerIcon>>> m_images;
 };
 

@@ -211,12 +211,12 @@ COLORREF ParseColor(const std::wstring& value)
     {
         const wchar_t* name;
         COLORREF color;
-    } names[] = {{L"Black", RGB(0, 0, 0)},       {L"White", RGB(255, 255, 255)}, {L"Red", RGB(255, 0, 0)},
-                 {L"Green", RGB(0, 128, 0)},     {L"Blue", RGB(0, 0, 255)},      {L"Yellow", RGB(255, 255, 0)},
-                 {L"Orange", RGB(255, 165, 0)},  {L"Gray", RGB(128, 128, 128)},  {L"Grey", RGB(128, 128, 128)},
-                 {L"DarkRed", RGB(139, 0, 0)},   {L"DarkGreen", RGB(0, 100, 0)}, {L"DarkBlue", RGB(0, 0, 139)},
-                 {L"Navy", RGB(0, 0, 128)},      {L"Maroon", RGB(128, 0, 0)},    {L"Purple", RGB(128, 0, 128)},
-                 {L"Lime", RGB(0, 255, 0)},      {L"Silver", RGB(192, 192, 192)}};
+    } names[] = {{L"Black", RGB(0, 0, 0)},      {L"White", RGB(255, 255, 255)}, {L"Red", RGB(255, 0, 0)},
+                 {L"Green", RGB(0, 128, 0)},    {L"Blue", RGB(0, 0, 255)},      {L"Yellow", RGB(255, 255, 0)},
+                 {L"Orange", RGB(255, 165, 0)}, {L"Gray", RGB(128, 128, 128)},  {L"Grey", RGB(128, 128, 128)},
+                 {L"DarkRed", RGB(139, 0, 0)},  {L"DarkGreen", RGB(0, 100, 0)}, {L"DarkBlue", RGB(0, 0, 139)},
+                 {L"Navy", RGB(0, 0, 128)},     {L"Maroon", RGB(128, 0, 0)},    {L"Purple", RGB(128, 0, 128)},
+                 {L"Lime", RGB(0, 255, 0)},     {L"Silver", RGB(192, 192, 192)}};
     for (const auto& entry : names)
         if (SameText(value, entry.name))
             return entry.color;

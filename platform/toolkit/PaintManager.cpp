@@ -60,16 +60,15 @@ XTPThemeColors ColorsOf(int theme)
     case 4: // Whidbey
     case 7: // VS2008
     case 9: // VS2010
-        return {Mix(face, window, 40), text, shadow, Mix(face, window, 25), window, Mix(face, window, 55),
-                text, Mix(text, face, 35), shadow, shadow};
+        return {Mix(face, window, 40), text,   shadow, Mix(face, window, 25), window, Mix(face, window, 55), text,
+                Mix(text, face, 35),   shadow, shadow};
     case 2: // Office2003
         return {RGB(158, 190, 245), RGB(0, 0, 0), RGB(59, 97, 156), RGB(169, 199, 240), RGB(255, 255, 255),
-                RGB(210, 226, 250), RGB(0, 0, 0), RGB(40, 60, 100), RGB(59, 97, 156), RGB(59, 97, 156)};
+                RGB(210, 226, 250), RGB(0, 0, 0), RGB(40, 60, 100), RGB(59, 97, 156),   RGB(59, 97, 156)};
     case 5: // Office2007
     case 6: // Ribbon
-        return {RGB(191, 219, 255), RGB(21, 66, 139), RGB(101, 147, 207), RGB(208, 225, 247),
-                RGB(255, 255, 255), RGB(227, 237, 250), RGB(21, 66, 139), RGB(70, 100, 150),
-                RGB(141, 178, 227), RGB(101, 147, 207)};
+        return {RGB(191, 219, 255), RGB(21, 66, 139), RGB(101, 147, 207), RGB(208, 225, 247), RGB(255, 255, 255),
+                RGB(227, 237, 250), RGB(21, 66, 139), RGB(70, 100, 150),  RGB(141, 178, 227), RGB(101, 147, 207)};
     default: // Office2000, NativeWinXP, VS6, Custom: the system's colours
         return {face, text, shadow, face, window, face, text, text, shadow, shadow};
     }

@@ -138,7 +138,7 @@ private:
 
     HWND m_hWnd = nullptr;
     Toolkit::Detail::StatusBarWindow* m_window = nullptr; // the framework owns it
-    AppFrame::FrameWnd* m_frame = nullptr; // the frame that lays the bar out, while the window lives
+    AppFrame::FrameWnd* m_frame = nullptr;                // the frame that lays the bar out, while the window lives
     DWORD m_barStyle = 0;
     BOOL m_markup = FALSE;
     std::vector<std::unique_ptr<CXTPStatusBarPane>> m_panes;

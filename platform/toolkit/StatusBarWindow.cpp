@@ -74,13 +74,11 @@ WXLRESULT StatusBarWindow::MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPAR
         {
         case WM_SETTEXT:
             return m_model->SetPaneText(0, reinterpret_cast<const wchar_t*>(lParam));
-        case WM_GETTEXTLENGTH:
-        {
+        case WM_GETTEXTLENGTH: {
             const wchar_t* text = m_model->GetPaneText(0);
             return text ? static_cast<WXLRESULT>(wcslen(text)) : 0;
         }
-        case WM_GETTEXT:
-        {
+        case WM_GETTEXT: {
             const wchar_t* text = m_model->GetPaneText(0);
             auto* buffer = reinterpret_cast<wchar_t*>(lParam);
             if (!buffer || wParam == 0)

@@ -13,13 +13,13 @@
 namespace
 {
 // Strip metrics, in pixels.
-constexpr int StripTopMargin = 3;  // above the unselected tabs
-constexpr int SelectedRise = 2;    // the selected tab stands this much higher
+constexpr int StripTopMargin = 3; // above the unselected tabs
+constexpr int SelectedRise = 2;   // the selected tab stands this much higher
 constexpr int StripLeftMargin = 2;
-constexpr int TabPadding = 6;      // inside a tab, left and right
+constexpr int TabPadding = 6; // inside a tab, left and right
 constexpr int IconSize = 16;
 constexpr int IconGap = 4;
-constexpr int CloseSize = 14;      // a close button's square
+constexpr int CloseSize = 14; // a close button's square
 constexpr int MinimumTab = 40;
 constexpr int MaximumTab = 220;
 constexpr int StripButtonRoom = CloseSize + 6;
@@ -63,6 +63,25 @@ void DrawCross(HDC dc, const RECT& box, COLORREF color)
     DeleteObject(pen);
 }
 
+// The strip's one tip tool: the client's, tracked by hand.
+TOOLINFOW TipTool(HWND client, wchar_t* text = nullptr)
+{
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    tool.hwnd = client;
+    tool.uId = 1;
+    tool.lpszText = text;
+    return tool;
+}
+
+// The client's frame (its non-client area, the strip's room) is worked out again.
+void RecalcFrame(HWND client)
+{
+    SetWindowPos(client, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 int TextHeight()
 {
     HDC screen = GetDC(nullptr);
@@ -83,22 +102,19 @@ struct CXTPTabClientWnd::Hooks
         auto* self = reinterpret_cast<CXTPTabClientWnd*>(data);
         switch (message)
         {
-        case WM_NCCALCSIZE:
-        {
+        case WM_NCCALCSIZE: {
             LRESULT result = DefSubclassProc(window, message, wParam, lParam);
             auto* rect = reinterpret_cast<RECT*>(lParam);
             int height = self->GetStripHeight();
             rect->top = std::min(rect->top + height, rect->bottom);
             return result;
         }
-        case WM_NCPAINT:
-        {
+        case WM_NCPAINT: {
             LRESULT result = DefSubclassProc(window, message, wParam, lParam);
             self->Paint();
             return result;
         }
-        case WM_NCHITTEST:
-        {
+        case WM_NCHITTEST: {
             POINT screen{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
             if (self->InStrip(self->ClientPointOfScreen(screen)))
                 return HTOBJECT;
@@ -110,8 +126,8 @@ struct CXTPTabClientWnd::Hooks
             if (wParam == HTOBJECT)
             {
                 if (message == WM_NCLBUTTONDOWN)
-                    self->OnStripButton(self->ClientPointOfScreen({static_cast<short>(LOWORD(lParam)),
-                                                                   static_cast<short>(HIWORD(lParam))}),
+                    self->OnStripButton(self->ClientPointOfScreen(
+                                            {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}),
                                         false);
                 return 0;
             }
@@ -127,15 +143,15 @@ struct CXTPTabClientWnd::Hooks
             break;
         case WM_NCMOUSEMOVE:
             if (wParam == HTOBJECT)
-                self->OnStripMouseMove(self->ClientPointOfScreen({static_cast<short>(LOWORD(lParam)),
-                                                                  static_cast<short>(HIWORD(lParam))}));
+                self->OnStripMouseMove(self->ClientPointOfScreen(
+                    {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}));
             else
                 self->OnStripLeave();
             break;
         case WM_NCMOUSEHOVER:
             self->m_hovering = false;
-            self->OnStripHover(self->ClientPointOfScreen({static_cast<short>(LOWORD(lParam)),
-                                                          static_cast<short>(HIWORD(lParam))}));
+            self->OnStripHover(
+                self->ClientPointOfScreen({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}));
             return 0;
         case WM_NCMOUSELEAVE:
             self->m_hovering = false;
@@ -146,8 +162,7 @@ struct CXTPTabClientWnd::Hooks
         case WM_MDIACTIVATE:
         case WM_MDINEXT:
         case WM_MDIRESTORE:
-        case WM_MDIMAXIMIZE:
-        {
+        case WM_MDIMAXIMIZE: {
             LRESULT result = DefSubclassProc(window, message, wParam, lParam);
             self->Sync();
             return result;
@@ -160,8 +175,7 @@ struct CXTPTabClientWnd::Hooks
                 return result;
             }
             break;
-        case WM_SIZE:
-        {
+        case WM_SIZE: {
             LRESULT result = DefSubclassProc(window, message, wParam, lParam);
             self->Layout();
             self->Paint();
@@ -288,7 +302,8 @@ BOOL CXTPTabClientWnd::Attach(HWND mdiClient, BOOL tabGroups)
         return FALSE;
     if (!Hooks::Join(this))
         return FALSE;
-    if (!SetWindowSubclass(mdiClient, Hooks::Client, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(this)))
+    if (!SetWindowSubclass(mdiClient, Hooks::Client, reinterpret_cast<UINT_PTR>(this),
+                           reinterpret_cast<DWORD_PTR>(this)))
     {
         Hooks::Leave(this);
         return FALSE;
@@ -299,8 +314,7 @@ BOOL CXTPTabClientWnd::Attach(HWND mdiClient, BOOL tabGroups)
     XTPRegisterThemedWindow(m_client);
     EnableToolTips(m_toolTips);
     Sync();
-    SetWindowPos(m_client, nullptr, 0, 0, 0, 0,
-                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RecalcFrame(m_client);
     return TRUE;
 }
 
@@ -320,8 +334,7 @@ void CXTPTabClientWnd::Detach()
     m_hot = m_tipShown = -1;
     m_stripShown = false;
     if (IsWindow(client))
-        SetWindowPos(client, nullptr, 0, 0, 0, 0,
-                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RecalcFrame(client);
 }
 
 void CXTPTabClientWnd::EnableToolTips(int behaviour)
@@ -343,12 +356,7 @@ void CXTPTabClientWnd::EnableToolTips(int behaviour)
                                 GetModuleHandleW(nullptr), nullptr);
     if (!m_toolTip)
         return;
-    TOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
-    tool.hwnd = m_client;
-    tool.uId = 1;
-    tool.lpszText = const_cast<wchar_t*>(L"");
+    TOOLINFOW tool = TipTool(m_client, const_cast<wchar_t*>(L""));
     SendMessageW(m_toolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
@@ -434,8 +442,7 @@ void CXTPTabClientWnd::Sync()
     if (shown != m_stripShown)
     {
         m_stripShown = shown;
-        SetWindowPos(m_client, nullptr, 0, 0, 0, 0,
-                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RecalcFrame(m_client);
     }
     RedrawStrip();
 }
@@ -456,18 +463,14 @@ void CXTPTabClientWnd::RemoveChild(HWND child)
     m_hot = m_tipShown = -1;
     if (m_toolTip)
     {
-        TOOLINFOW tool{};
-        tool.cbSize = TTTOOLINFOW_V2_SIZE;
-        tool.hwnd = m_client;
-        tool.uId = 1;
+        TOOLINFOW tool = TipTool(m_client);
         SendMessageW(m_toolTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
     }
     Layout();
     if (m_items.empty() && m_stripShown)
     {
         m_stripShown = false;
-        SetWindowPos(m_client, nullptr, 0, 0, 0, 0,
-                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RecalcFrame(m_client);
     }
     RedrawStrip();
 }
@@ -485,8 +488,8 @@ void CXTPTabClientWnd::Layout()
     for (size_t i = 0; i < m_items.size(); ++i)
     {
         const CXTPTabManagerItem& item = *m_items[i];
-        int width = 2 * TabPadding +
-                    Toolkit::Detail::MeasureRuns(screen, fonts, {Toolkit::Detail::TextRun{item.m_caption}});
+        int width =
+            2 * TabPadding + Toolkit::Detail::MeasureRuns(screen, fonts, {Toolkit::Detail::TextRun{item.m_caption}});
         if (SmallIconOf(item.m_child))
             width += IconSize + IconGap;
         if (m_flags & xtpWorkspaceShowCloseTab)
@@ -586,11 +589,7 @@ void CXTPTabClientWnd::OnStripHover(POINT point)
     std::wstring text = GetToolTipText(item);
     if (!m_toolTip || text.empty())
         return;
-    TOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.hwnd = m_client;
-    tool.uId = 1;
-    tool.lpszText = text.data();
+    TOOLINFOW tool = TipTool(m_client, text.data());
     SendMessageW(m_toolTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     POINT below = point;
     below.y = 0;
@@ -604,10 +603,7 @@ void CXTPTabClientWnd::OnStripLeave()
 {
     if (m_tipShown < 0 || !m_toolTip)
         return;
-    TOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.hwnd = m_client;
-    tool.uId = 1;
+    TOOLINFOW tool = TipTool(m_client);
     SendMessageW(m_toolTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
     m_tipShown = -1;
 }

@@ -63,11 +63,11 @@ static_assert(xtpBarPositionTop == 0 && xtpBarPositionBottom == 1 && xtpBarPosit
 static_assert(xtpControlTypeButton == 1 && xtpControlTypePopup == 2 && xtpControlTypeButtonPopup == 3 &&
               xtpControlTypeSplitButtonPopup == 4 && xtpControlTypeComboBox == 5 && xtpControlTypeEdit == 6 &&
               xtpControlTypeLabel == 8 && xtpControlTypeCheckBox == 9 && xtpControlTypeGallery == 10 &&
-              xtpControlTypeRadioButton == 11 && xtpControlTypeToolbars == 100 &&
-              xtpControlTypeWindowsList == 101 && xtpControlTypePaneSwitch == 102);
+              xtpControlTypeRadioButton == 11 && xtpControlTypeToolbars == 100 && xtpControlTypeWindowsList == 101 &&
+              xtpControlTypePaneSwitch == 102);
 static_assert(xtpButtonStyleUndefined == -1 && xtpButtonStyleAutomatic == 0 && xtpButtonStyleCaption == 1 &&
-              xtpButtonStyleIcon == 2 && xtpButtonStyleIconAndCaption == 3 &&
-              xtpButtonStyleIconAndCaptionBelow == 4 && xtpButtonStyleCaptionAndDescription == 5);
+              xtpButtonStyleIcon == 2 && xtpButtonStyleIconAndCaption == 3 && xtpButtonStyleIconAndCaptionBelow == 4 &&
+              xtpButtonStyleCaptionAndDescription == 5);
 
 // States in which the image manager keeps a command's picture.
 enum XTPImageState : std::int32_t

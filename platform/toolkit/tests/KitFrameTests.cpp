@@ -32,8 +32,7 @@ const UINT ShippedPanes[] = {32872, 32868, 32869, 32870, 59138, 59137, 59139, 32
 
 // Frames as the shell builds them: status bar, command bars; they record the commands they get
 // and answer the updates of command 100.
-template <class Base>
-class KitFrame : public Base
+template <class Base> class KitFrame : public Base
 {
 public:
     int OnCreate(LPCREATESTRUCTW cs) override
@@ -114,8 +113,9 @@ TEST_F(SdiFixture, StatusBarTakesTheBottomAndThePaneTheRest)
     ASSERT_TRUE(IsWindow(bar));
     EXPECT_EQ(GetParent(bar), frame.m_hWnd);
     EXPECT_EQ(frame.GetMessageBar(), bar);
-    HWND pane = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, frame.m_hWnd,
-                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AppFrame::kFirstPaneId)), nullptr, nullptr);
+    HWND pane =
+        CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, frame.m_hWnd,
+                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AppFrame::kFirstPaneId)), nullptr, nullptr);
     frame.RecalcLayout();
     RECT client{}, barRect = RectIn(frame.m_hWnd, bar), paneRect = RectIn(frame.m_hWnd, pane);
     GetClientRect(frame.m_hWnd, &client);
@@ -265,8 +265,9 @@ wxPreviewFrame* OpenPreviewFrame()
 
 TEST_F(SdiFixture, PrintPreviewShowsTheKitsBarWithItsId)
 {
-    HWND child = CreateWindowExW(0, L"STATIC", L"document", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, frame.m_hWnd,
-                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AppFrame::kFirstPaneId)), nullptr, nullptr);
+    HWND child =
+        CreateWindowExW(0, L"STATIC", L"document", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, frame.m_hWnd,
+                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AppFrame::kFirstPaneId)), nullptr, nullptr);
     AppFrame::View view;
     ASSERT_TRUE(view.SubclassWindow(child));
     auto* state = new AppFrame::PrintPreviewState;

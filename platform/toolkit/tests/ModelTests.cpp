@@ -54,8 +54,8 @@ struct FindCase
     int id;
     BOOL visibleOnly;
     BOOL recursive;
-    int bar;      // expected bar index in the list, -1 when nothing is found
-    int depth;    // 0 the bar's own controls, 1 its drop-down, 2 the drop-down's drop-down
+    int bar;   // expected bar index in the list, -1 when nothing is found
+    int depth; // 0 the bar's own controls, 1 its drop-down, 2 the drop-down's drop-down
 };
 
 class FindControlTest : public BarsFixture, public ::testing::WithParamInterface<FindCase>
@@ -86,18 +86,18 @@ TEST_P(FindControlTest, FindsTheFirstMatchInBarOrderDepthFirst)
 
 INSTANTIATE_TEST_SUITE_P(
     Bars, FindControlTest,
-    ::testing::Values(FindCase{xtpControlTypeButton, 10, TRUE, TRUE, 0, 0},    // first bar wins
-                      FindCase{xtpControlTypeCheckBox, 10, TRUE, TRUE, 2, 0},  // same id, other kind
-                      FindCase{xtpControlTypeButton, 20, FALSE, TRUE, -1, 0},  // a popup is no button
+    ::testing::Values(FindCase{xtpControlTypeButton, 10, TRUE, TRUE, 0, 0},   // first bar wins
+                      FindCase{xtpControlTypeCheckBox, 10, TRUE, TRUE, 2, 0}, // same id, other kind
+                      FindCase{xtpControlTypeButton, 20, FALSE, TRUE, -1, 0}, // a popup is no button
                       FindCase{xtpControlTypePopup, 20, FALSE, FALSE, 0, 0},
                       FindCase{xtpControlTypeButton, 30, TRUE, TRUE, 0, 1},
-                      FindCase{xtpControlTypeButton, 30, TRUE, FALSE, -1, 0},  // not in the bar itself
-                      FindCase{xtpControlTypeButton, 40, TRUE, TRUE, -1, 0},   // hidden control
+                      FindCase{xtpControlTypeButton, 30, TRUE, FALSE, -1, 0}, // not in the bar itself
+                      FindCase{xtpControlTypeButton, 40, TRUE, TRUE, -1, 0},  // hidden control
                       FindCase{xtpControlTypeButton, 40, FALSE, TRUE, 0, 1},
                       FindCase{xtpControlTypeButton, 60, FALSE, TRUE, 0, 2},
-                      FindCase{xtpControlTypeButton, 70, TRUE, TRUE, -1, 0},   // hidden bar
+                      FindCase{xtpControlTypeButton, 70, TRUE, TRUE, -1, 0}, // hidden bar
                       FindCase{xtpControlTypeButton, 70, FALSE, TRUE, 1, 0},
-                      FindCase{xtpControlTypeButton, 80, TRUE, TRUE, -1, 0},   // hidden by a flag
+                      FindCase{xtpControlTypeButton, 80, TRUE, TRUE, -1, 0}, // hidden by a flag
                       FindCase{xtpControlTypeButton, 80, FALSE, FALSE, 2, 0},
                       FindCase{xtpControlTypeButton, 99, FALSE, TRUE, -1, 0}));
 
@@ -157,8 +157,8 @@ TEST(Controls, InsertBeforeAPositionAndRemove)
 TEST(Controls, PopupKindsCarryADropDownOthersDoNot)
 {
     CXTPCommandBar* bar = new CXTPCommandBar;
-    for (XTPControlType type : {xtpControlTypePopup, xtpControlTypeButtonPopup, xtpControlTypeSplitButtonPopup,
-                                xtpControlTypeComboBox})
+    for (XTPControlType type :
+         {xtpControlTypePopup, xtpControlTypeButtonPopup, xtpControlTypeSplitButtonPopup, xtpControlTypeComboBox})
         EXPECT_NE(dynamic_cast<CXTPControlPopup*>(bar->GetControls()->Add(type, 1)), nullptr) << type;
     for (XTPControlType type : {xtpControlTypeButton, xtpControlTypeEdit, xtpControlTypeLabel, xtpControlTypeCheckBox})
         EXPECT_EQ(dynamic_cast<CXTPControlPopup*>(bar->GetControls()->Add(type, 1)), nullptr) << type;
@@ -261,8 +261,8 @@ TEST(CommandBars, ManagersAreTheProcessWideOnesUnlessOwnAreSet)
 
 TEST(FrameTheme, SwitchesFollowTheSite)
 {
-    HWND frame = CreateWindowExW(0, L"STATIC", L"frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
-                                 nullptr, nullptr);
+    HWND frame = CreateWindowExW(0, L"STATIC", L"frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr,
+                                 nullptr);
     ASSERT_NE(frame, nullptr);
     CXTPCommandBars bars;
     bars.EnableFrameTheme(TRUE); // no site yet: nothing to theme
@@ -306,9 +306,10 @@ TEST(WindowSelect, CaptionsComeFromTheQueryElseTheWindowText)
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"HbToolkitCaptioned";
     RegisterClassW(&wc);
-    HWND answering = CreateWindowExW(0, L"HbToolkitCaptioned", L"Window text", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                     nullptr, nullptr, nullptr);
-    HWND plain = CreateWindowExW(0, L"STATIC", L"Plain text", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND answering = CreateWindowExW(0, L"HbToolkitCaptioned", L"Window text", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                     nullptr, nullptr);
+    HWND plain =
+        CreateWindowExW(0, L"STATIC", L"Plain text", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     CXTPDockingPaneWindowSelect select;
     EXPECT_EQ(select.GetItemCaption({nullptr, answering}), L"Select caption");
     EXPECT_EQ(select.GetItemCaption({nullptr, plain}), L"Plain text");
@@ -326,8 +327,10 @@ TEST(WindowSelect, TheManagersClassIsTheOneSetOrTheKitsOwn)
     EXPECT_EQ(typeid(*made), typeid(ShellWindowSelect));
     EXPECT_EQ(made->GetItemCaption({reinterpret_cast<CXTPDockingPane*>(1), nullptr}), L"pane");
 
-    EXPECT_TRUE(CXTPDockingPaneWindowSelect::RegisterSelectClass(L"DockingPaneWindowSelect", &ShellWindowSelect::Create));
-    EXPECT_FALSE(CXTPDockingPaneWindowSelect::RegisterSelectClass(L"DockingPaneWindowSelect", &ShellWindowSelect::Create));
+    EXPECT_TRUE(
+        CXTPDockingPaneWindowSelect::RegisterSelectClass(L"DockingPaneWindowSelect", &ShellWindowSelect::Create));
+    EXPECT_FALSE(
+        CXTPDockingPaneWindowSelect::RegisterSelectClass(L"DockingPaneWindowSelect", &ShellWindowSelect::Create));
     EXPECT_EQ(CXTPDockingPaneWindowSelect::FindClass(L"DockingPaneWindowSelect"), &ShellWindowSelect::Create);
     EXPECT_EQ(CXTPDockingPaneWindowSelect::FindClass(L"Other"), nullptr);
 }

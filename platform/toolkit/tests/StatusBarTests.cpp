@@ -68,7 +68,7 @@ TEST_F(StatusBarFixture, AddedPanesKeepTheirOrderAndTakeTheirResourceTexts)
     }
     EXPECT_STREQ(bar.FindPane(32868)->GetText(), L"USR1");
     EXPECT_STREQ(bar.FindPane(32870)->GetText(), L"Third user pane");
-    EXPECT_STREQ(bar.FindPane(32869)->GetText(), L""); // no string for it
+    EXPECT_STREQ(bar.FindPane(32869)->GetText(), L"");     // no string for it
     EXPECT_STREQ(bar.FindPane(59137)->GetText(), L"Caps"); // the program's own name wins
     EXPECT_STREQ(bar.FindPane(59138)->GetText(), L"NUM");
     EXPECT_STREQ(bar.FindPane(59139)->GetText(), L"SCRL");

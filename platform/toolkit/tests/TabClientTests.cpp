@@ -186,7 +186,8 @@ TEST_F(TabClientFixture, ClickingATabActivatesItsChildAndItsCloseButtonClosesIt)
     EXPECT_EQ(tabs.GetSelectedItem(), tabs.GetItem(0));
 
     RECT rect = tabs.GetItem(0)->GetRect();
-    SendMessageW(Client(), WM_NCLBUTTONDOWN, HTOBJECT, ScreenLParam(POINT{rect.right - 9, (rect.top + rect.bottom) / 2}));
+    SendMessageW(Client(), WM_NCLBUTTONDOWN, HTOBJECT,
+                 ScreenLParam(POINT{rect.right - 9, (rect.top + rect.bottom) / 2}));
     Forget(first);
     ASSERT_TRUE(PumpUntil([&] { return tabs.GetItemCount() == 1; }));
     EXPECT_STREQ(tabs.GetItem(0)->GetCaption(), L"Beta");
@@ -201,7 +202,8 @@ TEST_F(TabClientFixture, RightClickOnTheStripReachesTheFrameAsTheClientsContextM
     PumpPending();
     ASSERT_EQ(g_contextMenus.size(), 1u);
     EXPECT_EQ(g_contextMenus[0].first, Client());
-    POINT point{static_cast<short>(LOWORD(g_contextMenus[0].second)), static_cast<short>(HIWORD(g_contextMenus[0].second))};
+    POINT point{static_cast<short>(LOWORD(g_contextMenus[0].second)),
+                static_cast<short>(HIWORD(g_contextMenus[0].second))};
     ScreenToClient(Client(), &point);
     EXPECT_EQ(point.x, beside.x);
     EXPECT_EQ(tabs.HitTest(point), nullptr);
@@ -244,8 +246,8 @@ TEST(TabClient, LetsGoWhenTheClientWindowIsDestroyed)
 {
     // A plain MDI client (a framework MDI frame puts its own procedure back before it goes, so its
     // owners detach the tabs when the frame is destroyed).
-    HWND frame = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
-                                 nullptr, nullptr);
+    HWND frame =
+        CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
     CLIENTCREATESTRUCT create{nullptr, 1};
     HWND client = CreateWindowExW(0, L"MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, frame, nullptr,
                                   nullptr, &create);

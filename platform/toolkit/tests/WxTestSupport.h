@@ -19,10 +19,10 @@ public:
     void SetUp() override
     {
         // A failed check of the framework shows a message box, which nobody would close here.
-        wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& condition,
-                              const wxString& message) {
-            ADD_FAILURE_AT(file.utf8_str(), line) << condition.utf8_str() << ": " << message.utf8_str();
-        });
+        wxSetAssertHandler(
+            [](const wxString& file, int line, const wxString&, const wxString& condition, const wxString& message) {
+                ADD_FAILURE_AT(file.utf8_str(), line) << condition.utf8_str() << ": " << message.utf8_str();
+            });
         wxApp::SetInstance(new wxApp);
         int argc = 0;
         ASSERT_TRUE(wxEntryStart(argc, static_cast<wxChar**>(nullptr)));
