@@ -6,6 +6,9 @@
 #include "toolkit/PaintManager.h"
 
 #include "appframe/FrameWnd.h"
+#include "appframe/Ids.h"
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <vector>
@@ -58,6 +61,23 @@ void PrepareItems(HMENU menu, CXTPControlActions& actions, const CXTPImageManage
                 lent.push_back({menu, static_cast<UINT>(position), item.hbmpItem});
         }
     }
+}
+
+// While a popup tracks: the owner's WM_MENUSELECT, after the owner's own handling, shows the
+// description of the item's action as the owner's message text (the fly-by status text).
+constexpr UINT_PTR FlyBySubclass = 1;
+
+LRESULT CALLBACK FlyByProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+    if (message == WM_MENUSELECT && !(HIWORD(wParam) & (MF_POPUP | MF_SEPARATOR)) && HIWORD(wParam) != 0xFFFF)
+    {
+        auto* actions = reinterpret_cast<CXTPControlActions*>(data);
+        const CXTPControlAction* action = actions->FindAction(LOWORD(wParam));
+        if (action && *action->GetDescription())
+            SendMessageW(window, AppFrame::kSetMessageString, 0, reinterpret_cast<LPARAM>(action->GetDescription()));
+    }
+    return result;
 }
 
 void TakeBackPictures(const std::vector<LentPicture>& lent)
@@ -209,7 +229,11 @@ UINT CXTPCommandBars::TrackPopupMenu(HMENU popup, UINT flags, int x, int y, HWND
         return 0;
     std::vector<LentPicture> lent;
     PrepareItems(popup, m_actions, *GetImageManager(), m_options.szPopupIcons.cx, lent, 0);
+    bool flyBy = m_options.bFlyByStatus &&
+                 SetWindowSubclass(target, FlyByProc, FlyBySubclass, reinterpret_cast<DWORD_PTR>(&m_actions));
     UINT command = static_cast<UINT>(::TrackPopupMenuEx(popup, flags | TPM_RETURNCMD, x, y, target, nullptr));
+    if (flyBy)
+        RemoveWindowSubclass(target, FlyByProc, FlyBySubclass);
     TakeBackPictures(lent);
     if (command && !(flags & TPM_RETURNCMD))
         SendMessageW(target, WM_COMMAND, MAKEWPARAM(command, 0), 0);

@@ -54,8 +54,9 @@ public:
     void SetPaintManager(CXTPPaintManager* manager);
 
     // Shows a popup menu at the screen point and runs it to the end. The items take the enabled
-    // and checked state of their commands' actions and their 16-pixel pictures from the image
-    // manager. The chosen command goes as WM_COMMAND to the owner (null: the site), after the menu
+    // and checked state of their commands' actions and their pictures (popup icon width) from
+    // the image manager; with fly-by status on, the owner shows the description of the item's
+    // action while it is selected (message 0x362 with the text). The chosen command goes as WM_COMMAND to the owner (null: the site), after the menu
     // has closed; with TPM_RETURNCMD it is only answered. Answers the command, or 0 when nothing
     // was chosen.
     UINT TrackPopupMenu(HMENU popup, UINT flags, int x, int y, HWND owner = nullptr);

@@ -169,15 +169,18 @@ TEST_F(SdiFixture, IdleTimeReadsTheKeysAndUpdatesTheBarsControls)
     EXPECT_FALSE(frame.statusBar.FindPane(59137)->IsEnabled());
 }
 
-// Keys for the popup menu that the next tracking shows, sent once it is up; what the menu held
-// while it was up.
+// Keys for the popup menu that the next tracking shows, one a timer tick once it is up; what the
+// menu held while it was up, and the status text after each key.
 struct MenuScript
 {
     std::vector<UINT> keys;
+    size_t sent = 0;
     HMENU menu = nullptr;
+    CXTPStatusBar* statusBar = nullptr;
     bool sawMenu = false;
     UINT stateOfDisabled = 0;
     HBITMAP pictureWhileUp = nullptr;
+    std::vector<std::wstring> statusAfterKey;
 };
 MenuScript g_script;
 
@@ -186,19 +189,26 @@ void CALLBACK PressMenuKeys(HWND, UINT, UINT_PTR timer, DWORD)
     HWND menu = FindWindowW(L"#32768", nullptr);
     if (!menu || !IsWindowVisible(menu))
         return;
-    KillTimer(nullptr, timer);
-    g_script.sawMenu = true;
-    g_script.stateOfDisabled = GetMenuState(g_script.menu, 0x8007, MF_BYCOMMAND);
-    MENUITEMINFOW item{};
-    item.cbSize = sizeof(item);
-    item.fMask = MIIM_BITMAP;
-    GetMenuItemInfoW(g_script.menu, 0x9001, FALSE, &item);
-    g_script.pictureWhileUp = item.hbmpItem;
-    for (UINT key : g_script.keys)
+    if (!g_script.sawMenu)
     {
-        PostMessageW(menu, WM_KEYDOWN, key, 1);
-        PostMessageW(menu, WM_KEYUP, key, 0xC0000001);
+        g_script.sawMenu = true;
+        g_script.stateOfDisabled = GetMenuState(g_script.menu, 0x8007, MF_BYCOMMAND);
+        MENUITEMINFOW item{};
+        item.cbSize = sizeof(item);
+        item.fMask = MIIM_BITMAP;
+        GetMenuItemInfoW(g_script.menu, 0x9001, FALSE, &item);
+        g_script.pictureWhileUp = item.hbmpItem;
     }
+    if (g_script.sent > 0)
+        g_script.statusAfterKey.push_back(g_script.statusBar->GetPaneText(0));
+    if (g_script.sent == g_script.keys.size())
+    {
+        KillTimer(nullptr, timer);
+        return;
+    }
+    UINT key = g_script.keys[g_script.sent++];
+    PostMessageW(menu, WM_KEYDOWN, key, 1);
+    PostMessageW(menu, WM_KEYUP, key, 0xC0000001);
 }
 
 class PopupTracking : public SdiFixture
@@ -213,11 +223,13 @@ protected:
         AppendMenuW(menu, MF_STRING, 0x9001, L"Module item");
         CXTPCommandBars* bars = frame.GetCommandBars();
         bars->GetActions()->Add(0x8007)->SetEnabled(FALSE);
+        bars->GetActions()->Add(0x8006)->SetDescription(L"Closes this document");
         bars->SetImageManager(new CXTPImageManager);
         HICON icon = LoadIconW(nullptr, IDI_INFORMATION);
         ASSERT_TRUE(bars->GetImageManager()->SetIcon(icon, 0x9001, SIZE{16, 16}));
         g_script = MenuScript{};
         g_script.menu = menu;
+        g_script.statusBar = &frame.statusBar;
     }
     void TearDown() override
     {
@@ -245,6 +257,8 @@ TEST_F(PopupTracking, ChosenCommandGoesToTheFrameAfterTheMenuClosed)
     item.fMask = MIIM_BITMAP;
     GetMenuItemInfoW(menu, 0x9001, FALSE, &item);
     EXPECT_EQ(item.hbmpItem, nullptr) << "the picture is taken back from the caller's menu";
+    ASSERT_FALSE(g_script.statusAfterKey.empty());
+    EXPECT_EQ(g_script.statusAfterKey[0], L"Closes this document") << "the action's description flies by";
 }
 
 TEST_F(PopupTracking, ReturnCommandOnlyAnswersAndCancelledSendsNothing)
