@@ -112,6 +112,17 @@ public:
         parent.AddMDIChild(this);
         return true;
     }
+
+protected:
+    // wx offers the MDI frame's menu events to the active child first; the frame's routing asks
+    // the child itself. Only events from inside the child are the child's.
+    bool RoutesEventsFrom(const wxEvent& event) const override
+    {
+        for (auto* window = dynamic_cast<const wxWindow*>(event.GetEventObject()); window; window = window->GetParent())
+            if (window == this)
+                return true;
+        return false;
+    }
 };
 
 wxWindow* WxParentOf(HWND parent)

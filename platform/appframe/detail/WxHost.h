@@ -171,11 +171,18 @@ private:
     {
         const UINT id = static_cast<UINT>(event.GetId());
         Wnd* owner = m_owner;
-        if (!owner || id == RoutedCommand() || !owner->OnCmdMsg(id, kCommand, nullptr))
-            event.Skip();
+        event.Skip(); // wx's own handlers of the frame may still want it
+        if (!owner || id == RoutedCommand() || !RoutesEventsFrom(event))
+            return;
+        // Routed here, it is not routed again by a frame around this one.
+        event.StopPropagation();
+        if (owner->OnCmdMsg(id, kCommand, nullptr))
+            event.Skip(false);
     }
 
 protected:
+    // Whether a menu event that reached this frame is its own to route.
+    virtual bool RoutesEventsFrom(const wxEvent&) const { return true; }
     // wx windows of the frame that are not among its children.
     virtual void ForgetOtherHandles() {}
 

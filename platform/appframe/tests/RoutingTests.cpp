@@ -8,6 +8,7 @@
 #include "appframe/MDIFrameWnd.h"
 #include "appframe/View.h"
 #include "appframe/WinApp.h"
+#include "appframe/WxBridge.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,20 @@ TEST_F(MDIRouting, MenuAndAcceleratorCommandsAreRoutedOnceAsCommands)
         SendMessageW(frame.m_hWnd, WM_COMMAND, MAKEWPARAM(501, source), 0);
         EXPECT_EQ(trail.asked, (std::vector<std::string>{"view", "child", "frame", "app"}));
     }
+}
+
+TEST_F(MDIRouting, MenuEventsOfTheFrameworksOwnControlsAreRoutedOnce)
+{
+    // What a tool bar of wx raises: a menu event of the frame, without a WM_COMMAND of it.
+    wxCommandEvent event(wxEVT_MENU, 503);
+    AppFrame::WxFrameOf(frame)->ProcessWindowEvent(event);
+    EXPECT_EQ(trail.asked, (std::vector<std::string>{"view", "child", "frame", "app"}));
+    // One raised inside the child frame is the child's: its view, itself, the application.
+    trail.asked.clear();
+    wxCommandEvent inChild(wxEVT_MENU, 504);
+    inChild.SetEventObject(AppFrame::WxFrameOf(child));
+    AppFrame::WxFrameOf(child)->ProcessWindowEvent(inChild);
+    EXPECT_EQ(trail.asked, (std::vector<std::string>{"view", "child", "app"}));
 }
 
 TEST_F(MDIRouting, UpdateThatAsksToContinueIsOfferedToTheNextLink)
