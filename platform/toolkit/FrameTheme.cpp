@@ -78,10 +78,10 @@ void ThemeFrame(HWND frame)
 
 void UnthemeFrame(HWND frame) noexcept
 {
+    XTPUnregisterThemedWindow(frame); // also for a window that is gone already
     if (!IsWindow(frame) || !IsFrameThemed(frame))
         return;
     RemoveWindowSubclass(frame, FrameProc, FrameThemeSubclass);
-    XTPUnregisterThemedWindow(frame);
     Refresh(frame);
 }
 

@@ -5,6 +5,7 @@
 
 #include "toolkit/CommandBars.h"
 #include "toolkit/ImageManager.h"
+#include "toolkit/PaintManager.h"
 #include "toolkit/PreviewView.h"
 #include "toolkit/StatusBar.h"
 #include "toolkit/TabClientWnd.h"
@@ -368,6 +369,7 @@ TEST_F(MdiFixture, RightClickOnTheStripReachesTheFramesWindowProcedure)
 
 TEST_F(MdiFixture, Screenshot)
 {
+    CXTPPaintManager::SetTheme(4); // the shipped settings' theme
     frame.statusBar.GetPane(0)->SetStyle(SBPS_STRETCH | SBPS_NOBORDERS);
     frame.statusBar.FindPane(32868)->SetText(L"Connected");
     frame.statusBar.FindPane(32868)->SetBackgroundColor(RGB(200, 240, 200));
@@ -386,5 +388,6 @@ TEST_F(MdiFixture, Screenshot)
     RedrawWindow(frame.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PumpPending();
     EXPECT_TRUE(AppFrameTest::SaveScreenshot(L"toolkit-mdi-frame.png"));
+    CXTPPaintManager::Done();
 }
 } // namespace
