@@ -68,6 +68,14 @@ WXDWORD StatusBarWindow::MSWGetStyle(long, WXDWORD* exstyle) const
 
 WXLRESULT StatusBarWindow::MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lParam)
 {
+    // A window destroyed by the system (its frame went) stops being the model's at once; the
+    // framework deletes this object later, with its parent.
+    if (message == WM_NCDESTROY && m_model)
+    {
+        CXTPStatusBar* model = m_model;
+        m_model = nullptr;
+        model->WindowGone();
+    }
     // The window's text is the first pane's: frames show their messages by setting it.
     if (m_model)
         switch (message)

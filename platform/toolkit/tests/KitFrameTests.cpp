@@ -132,6 +132,16 @@ TEST_F(SdiFixture, StatusBarTakesTheBottomAndThePaneTheRest)
     DestroyWindow(pane);
 }
 
+TEST(KitFrame, StatusBarLetsGoOfItsWindowWhenTheFrameIsDestroyed)
+{
+    SdiFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, L"short-lived", WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200}));
+    ASSERT_NE(frame.statusBar.GetSafeHwnd(), nullptr);
+    frame.DestroyWindow();
+    EXPECT_EQ(frame.statusBar.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(frame.statusBar.SetPaneText(0, L"the panes stay"));
+}
+
 TEST_F(SdiFixture, MessageTextsShowInTheFirstPane)
 {
     frame.SetMessageText(L"Working");
@@ -202,7 +212,7 @@ void CALLBACK PressMenuKeys(HWND, UINT, UINT_PTR timer, DWORD)
     }
     if (g_script.sent > 0)
         g_script.statusAfterKey.push_back(g_script.statusBar->GetPaneText(0));
-    if (g_script.sent == g_script.keys.size())
+    if (g_script.sent >= g_script.keys.size())
     {
         KillTimer(nullptr, timer);
         return;
@@ -240,6 +250,9 @@ protected:
     UINT Track(std::vector<UINT> keys, UINT flags)
     {
         g_script.keys = std::move(keys);
+        g_script.sent = 0;
+        g_script.sawMenu = false;
+        g_script.statusAfterKey.clear();
         SetTimer(nullptr, 0, 50, PressMenuKeys);
         return frame.GetCommandBars()->TrackPopupMenu(menu, flags, 100, 100);
     }
