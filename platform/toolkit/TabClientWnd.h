@@ -64,8 +64,8 @@ public:
     // supported: the flag must be FALSE. FALSE when attached already or no MDI client is given.
     BOOL Attach(AppFrame::MDIFrameWnd* frame, BOOL tabGroups = FALSE);
     BOOL Attach(HWND mdiClient, BOOL tabGroups = FALSE);
-    // Gives the MDI client back as it was; the tabs go. A framework MDI frame puts the client's
-    // own procedure back when it is destroyed: detach before that (in the frame's OnDestroy).
+    // Gives the MDI client back as it was; the tabs go. A client destroyed while attached (with
+    // its frame) lets the tabs go by itself.
     void Detach();
     // The MDI client while attached.
     HWND GetSafeHwnd() const noexcept { return m_client; }

@@ -142,6 +142,22 @@ TEST(KitFrame, StatusBarLetsGoOfItsWindowWhenTheFrameIsDestroyed)
     EXPECT_TRUE(frame.statusBar.SetPaneText(0, L"the panes stay"));
 }
 
+TEST(KitFrame, TabsLetGoWhenTheirMdiFrameIsDestroyed)
+{
+    MdiFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, L"short-lived MDI", WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200}));
+    CXTPTabClientWnd tabs;
+    ASSERT_TRUE(tabs.Attach(&frame));
+    auto* child = new AppFrame::MDIChildWnd;
+    ASSERT_TRUE(child->Create(nullptr, L"doc", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                              AppFrame::FrameWnd::rectDefault, &frame));
+    ASSERT_EQ(tabs.GetItemCount(), 1);
+    frame.DestroyWindow();
+    PumpPending();
+    EXPECT_EQ(tabs.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(tabs.GetItemCount(), 0);
+}
+
 TEST_F(SdiFixture, MessageTextsShowInTheFirstPane)
 {
     frame.SetMessageText(L"Working");
