@@ -136,6 +136,17 @@ TEST_F(BarsFixture, RemoveAllLetsGoOfTheBarsButNotOfAReferenceHeldElsewhere)
     dropDown->InternalRelease();
 }
 
+TEST(Controls, ABarThatDropsDownFromItselfEndsTheSearch)
+{
+    CXTPCommandBars bars;
+    CXTPCommandBar* bar = bars.Add(new CXTPCommandBar(xtpBarTypePopup));
+    auto* popup = static_cast<CXTPControlPopup*>(bar->GetControls()->Add(xtpControlTypePopup, 1));
+    popup->SetCommandBar(bar); // a loop: the bar drops down from its own control
+    EXPECT_EQ(bars.FindControl(xtpControlTypeButton, 2, FALSE, TRUE), nullptr);
+    EXPECT_EQ(bar->GetCommandBars(), &bars);
+    popup->SetCommandBar(nullptr); // the loop would keep the bar alive
+}
+
 TEST(Controls, InsertBeforeAPositionAndRemove)
 {
     CXTPCommandBar* bar = new CXTPCommandBar;
