@@ -1,9 +1,19 @@
 #include "toolkit/XTPFrameWnd.h"
 
+#include "toolkit/CommandBars.h"
+
 const CXTPCommandBarsClass* XTPDefaultCommandBarsClass() noexcept
 {
-    // The kit's command bars join here once their class is part of this library.
-    return nullptr;
+    static const CXTPCommandBarsClass kit{
+        [](HWND site) -> CXTPCommandBars* {
+            auto* bars = new CXTPCommandBars;
+            bars->SetSite(site);
+            return bars;
+        },
+        [](CXTPCommandBars* bars) { delete bars; },
+        nullptr, // keyboard shortcuts come with the shortcut manager
+    };
+    return &kit;
 }
 
 namespace XTPDetail
