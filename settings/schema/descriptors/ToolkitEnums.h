@@ -8,6 +8,10 @@ namespace Harbor::StdLib
 class EnumNameTableBase;
 }
 
+// The kit's own headers define the same four enumerations (platform/toolkit/XTPEnums.h); the
+// guard lets the shell include both.
+#ifndef HB_XTP_COMMANDBAR_ENUMS_DEFINED
+#define HB_XTP_COMMANDBAR_ENUMS_DEFINED
 // Kinds of command bar; also the `type` of a CommandBar element.
 enum XTPBarType : std::int32_t
 {
@@ -59,6 +63,7 @@ enum XTPButtonStyle : std::int32_t
     xtpButtonStyleIconAndCaptionBelow = 4,
     xtpButtonStyleCaptionAndDescription = 5,
 };
+#endif
 
 // The side on which a docking pane is docked.
 enum XTPDockingPaneDirection : std::int32_t

@@ -1,0 +1,217 @@
+#include "toolkit/ImageManager.h"
+
+#include "toolkit/AlphaBitmap.h"
+#include "toolkit/PngDecoder.h"
+
+#include <cstring>
+#include <vector>
+
+using Toolkit::Detail::Pixels;
+
+namespace
+{
+constexpr int StateCount = 5;
+
+bool ValidState(XTPImageState state) noexcept { return state >= 0 && state < StateCount; }
+
+HBITMAP BitmapFromPng(const void* bytes, size_t size, BOOL* alpha)
+{
+    Pixels pixels;
+    bool hasAlpha = false;
+    if (!Toolkit::Detail::DecodePng(bytes, size, pixels, hasAlpha))
+        return nullptr;
+    HBITMAP bitmap = Toolkit::Detail::DibFromPixels(pixels);
+    if (bitmap && alpha)
+        *alpha = hasAlpha ? TRUE : FALSE;
+    return bitmap;
+}
+
+bool ReadWholeFile(const wchar_t* path, std::vector<unsigned char>& bytes)
+{
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size{};
+    bool ok = GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < 0x10000000;
+    if (ok)
+    {
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        DWORD read = 0;
+        ok = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == bytes.size();
+    }
+    CloseHandle(file);
+    return ok;
+}
+
+// The bytes of a "PNG" resource, or null.
+const void* PngResourceBytes(HMODULE module, const wchar_t* resource, size_t& size)
+{
+    HRSRC found = FindResourceW(module, resource, L"PNG");
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    size = bytes ? SizeofResource(module, found) : 0;
+    return size ? bytes : nullptr;
+}
+} // namespace
+
+CXTPImageManagerIcon::~CXTPImageManagerIcon()
+{
+    for (HBITMAP bitmap : m_bitmaps)
+        if (bitmap)
+            DeleteObject(bitmap);
+}
+
+HBITMAP CXTPImageManagerIcon::GetAlphaBitmap(XTPImageState state) const noexcept
+{
+    if (ValidState(state) && m_bitmaps[state])
+        return m_bitmaps[state];
+    return m_bitmaps[xtpImageNormal];
+}
+
+BOOL CXTPImageManagerIcon::HasState(XTPImageState state) const noexcept
+{
+    return ValidState(state) && m_bitmaps[state] != nullptr;
+}
+
+void CXTPImageManagerIcon::SetAlphaBitmap(HBITMAP bitmap, XTPImageState state)
+{
+    if (!ValidState(state))
+    {
+        DeleteObject(bitmap);
+        return;
+    }
+    if (m_bitmaps[state])
+        DeleteObject(m_bitmaps[state]);
+    m_bitmaps[state] = bitmap;
+}
+
+BOOL CXTPImageManagerIcon::Draw(HDC dc, POINT at, XTPImageState state) const noexcept
+{
+    HBITMAP bitmap = GetAlphaBitmap(state);
+    if (!bitmap || !dc)
+        return FALSE;
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ previous = SelectObject(source, bitmap);
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    BOOL drawn = AlphaBlend(dc, at.x, at.y, m_width, m_height, source, 0, 0, m_width, m_height, blend);
+    SelectObject(source, previous);
+    DeleteDC(source);
+    return drawn;
+}
+
+HBITMAP CXTPImageManagerIcon::LoadBitmapFromFile(const wchar_t* path, BOOL* alpha)
+{
+    std::vector<unsigned char> bytes;
+    if (!path || !ReadWholeFile(path, bytes))
+        return nullptr;
+    return BitmapFromPng(bytes.data(), bytes.size(), alpha);
+}
+
+HBITMAP CXTPImageManagerIcon::LoadBitmapFromResource(HMODULE module, const wchar_t* resource, BOOL* alpha)
+{
+    size_t size = 0;
+    const void* bytes = PngResourceBytes(module, resource, size);
+    return bytes ? BitmapFromPng(bytes, size, alpha) : nullptr;
+}
+
+CXTPImageManager::~CXTPImageManager() = default;
+
+BOOL CXTPImageManager::SetIcon(HICON icon, UINT id, SIZE size, XTPImageState state)
+{
+    Pixels pixels;
+    if (!ValidState(state) || !Toolkit::Detail::IconPixels(icon, pixels))
+        return FALSE;
+    Toolkit::Detail::PreMultiply(pixels);
+    if (size.cx > 0 && size.cy > 0 && (size.cx != pixels.width || size.cy != pixels.height))
+        pixels = Toolkit::Detail::Scale(pixels, size.cx, size.cy);
+    HBITMAP bitmap = Toolkit::Detail::DibFromPixels(pixels);
+    if (!bitmap)
+        return FALSE;
+    auto& slot = m_images[id][pixels.width];
+    if (!slot || slot->GetHeight() != pixels.height)
+        slot = std::make_unique<CXTPImageManagerIcon>(id, pixels.width, pixels.height);
+    slot->SetAlphaBitmap(bitmap, state);
+    return TRUE;
+}
+
+BOOL CXTPImageManager::SetImage(HBITMAP source, UINT id, BOOL alpha, XTPImageState state)
+{
+    Pixels pixels;
+    if (!ValidState(state) || !Toolkit::Detail::ReadPixels(source, pixels))
+        return FALSE;
+    if (!alpha)
+        for (auto& pixel : pixels.data)
+            pixel |= 0xFF000000u;
+    Toolkit::Detail::PreMultiply(pixels);
+    HBITMAP bitmap = Toolkit::Detail::DibFromPixels(pixels);
+    if (!bitmap)
+        return FALSE;
+    auto& slot = m_images[id][pixels.width];
+    if (!slot || slot->GetHeight() != pixels.height)
+        slot = std::make_unique<CXTPImageManagerIcon>(id, pixels.width, pixels.height);
+    slot->SetAlphaBitmap(bitmap, state);
+    return TRUE;
+}
+
+CXTPImageManagerIcon* CXTPImageManager::GetImage(UINT id, int width) const noexcept
+{
+    auto found = m_images.find(id);
+    if (found == m_images.end() || found->second.empty())
+        return nullptr;
+    const auto& byWidth = found->second;
+    auto wider = byWidth.lower_bound(width);
+    if (wider != byWidth.end())
+        return wider->second.get();
+    return byWidth.rbegin()->second.get();
+}
+
+CXTPImageManagerIcon* CXTPImageManager::FindImage(UINT id, int width) const noexcept
+{
+    auto found = m_images.find(id);
+    if (found == m_images.end())
+        return nullptr;
+    auto exact = found->second.find(width);
+    return exact == found->second.end() ? nullptr : exact->second.get();
+}
+
+void CXTPImageManager::RemoveIcon(UINT id) noexcept
+{
+    m_images.erase(id);
+}
+
+void CXTPImageManager::RemoveAll() noexcept
+{
+    m_images.clear();
+}
+
+HBITMAP CXTPImageManager::CopyAlphaBitmap(HBITMAP bitmap)
+{
+    Pixels pixels;
+    return Toolkit::Detail::ReadPixels(bitmap, pixels) ? Toolkit::Detail::DibFromPixels(pixels) : nullptr;
+}
+
+HBITMAP CXTPImageManager::PreMultiplyAlphaBitmap(HBITMAP bitmap, BOOL* alpha)
+{
+    Pixels pixels;
+    if (!Toolkit::Detail::ReadPixels(bitmap, pixels))
+        return nullptr;
+    bool translucent = Toolkit::Detail::PreMultiply(pixels);
+    HBITMAP result = Toolkit::Detail::DibFromPixels(pixels);
+    if (result && alpha)
+        *alpha = translucent ? TRUE : FALSE;
+    return result;
+}
+
+BOOL CXTPImageManager::IsPngBitmapResource(HMODULE module, const wchar_t* resource)
+{
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    size_t size = 0;
+    const void* bytes = PngResourceBytes(module, resource, size);
+    return bytes && size >= sizeof(signature) && std::memcmp(bytes, signature, sizeof(signature)) == 0;
+}
+
+CXTPImageManager* XTPImageManager()
+{
+    static CXTPImageManager manager;
+    return &manager;
+}
