@@ -7,6 +7,8 @@
 #include "cmdline/ShellOptions.h"
 #include "strings/StringTable.h"
 
+#include <shlwapi.h>
+
 namespace Harbor_Base
 {
 namespace
@@ -16,12 +18,12 @@ constexpr DWORD kSplashStyle = WS_POPUP | WS_VISIBLE;
 
 std::wstring ProgramFolder()
 {
-    wchar_t path[MAX_PATH];
+    wchar_t path[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length < MAX_PATH ? length : 0);
-    const std::size_t slash = folder.find_last_of(L"\\/");
-    folder.resize(slash == std::wstring::npos ? 0 : slash);
-    return folder;
+    if (length == 0 || length >= MAX_PATH)
+        return std::wstring();
+    PathRemoveFileSpecW(path);
+    return path;
 }
 
 // The class once per module: arrow cursor, no icon, no background (the layered updates draw).

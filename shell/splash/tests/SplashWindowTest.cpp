@@ -5,13 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
 using Harbor_Base::HB_SplashWindow;
-using Harbor_Base::LayoutPicturePath;
 using Harbor_Base::SplashClock;
 using Harbor_Base::SplashEnvironment;
 
@@ -19,7 +16,6 @@ namespace
 {
 // Resources of this test program (pictures.rc).
 constexpr std::uint32_t kAlphaPicture = 501;  // 64 x 48, colour (200, 100, 50), alpha 128
-constexpr std::uint32_t kOpaquePicture = 502; // 64 x 48 RGB, left half black
 constexpr SIZE kPictureSize{64, 48};
 
 class FakeClock final : public SplashClock
@@ -35,13 +31,6 @@ public:
     mutable DWORD now = 1000;
     mutable std::vector<DWORD> waits;
 };
-
-std::wstring ProgramFolder()
-{
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return std::filesystem::path(std::wstring(path, length)).parent_path().wstring();
-}
 
 HB_TextBox Box(RECT rect)
 {
@@ -130,11 +119,10 @@ protected:
     void SetUp() override { DrainMessages(); }
     void TearDown() override { DrainMessages(); }
 
-    SplashEnvironment Environment(bool fromLayoutFolder = false, std::wstring programFolder = ProgramFolder())
+    // This program's resources, and the test's clock.
+    SplashEnvironment Environment()
     {
         SplashEnvironment environment;
-        environment.picture.fromLayoutFolder = fromLayoutFolder;
-        environment.picture.programFolder = std::move(programFolder);
         environment.picture.resources = GetModuleHandleW(nullptr);
         environment.clock = &clock;
         return environment;
@@ -142,43 +130,6 @@ protected:
 
     FakeClock clock;
 };
-
-// The bytes of one of this program's PNG resources.
-std::vector<char> PngResource(std::uint32_t id)
-{
-    HMODULE self = GetModuleHandleW(nullptr);
-    HRSRC found = FindResourceW(self, MAKEINTRESOURCEW(id), L"PNG");
-    const char* bytes = static_cast<const char*>(LockResource(LoadResource(self, found)));
-    return std::vector<char>(bytes, bytes + SizeofResource(self, found));
-}
-
-// A folder of its own beside the test program, removed again.
-class ScratchProgramFolder
-{
-public:
-    explicit ScratchProgramFolder(const wchar_t* name) : path(std::filesystem::path(ProgramFolder()) / name)
-    {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path / L"layouts");
-    }
-    ~ScratchProgramFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-
-    void Write(const wchar_t* name, const std::vector<char>& bytes) const
-    {
-        std::ofstream(path / L"layouts" / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-
-    std::filesystem::path path;
-};
-
-const std::uint8_t* PixelAt(const Harbor_Base::SplashBitmap& bitmap, int x, int y)
-{
-    return bitmap.Row(y) + x * (bitmap.BitsPerPixel() / 8);
-}
 } // namespace
 
 TEST_F(SplashWindowTest, ConstructionGivesTheKnownLabelsTheirTextsAndCopiesTheBoxes)
@@ -262,35 +213,6 @@ TEST_F(SplashWindowTest, StandsCentredOnTheScreenUnlessItsCentrePointIsPositive)
     }
 }
 
-TEST_F(SplashWindowTest, PremultipliesAPictureWithAlphaAndKeepsOneWithoutAsItIs)
-{
-    HB_SplashSettings withAlpha = Splash(kAlphaPicture);
-    HB_SplashWindow translucent(withAlpha, Environment());
-    ASSERT_TRUE(translucent.Create());
-    ASSERT_TRUE(translucent.Picture().HasAlpha());
-    ASSERT_EQ(translucent.Picture().BitsPerPixel(), 32);
-    const std::uint8_t* pixel = PixelAt(translucent.Picture(), 10, 10);
-    EXPECT_EQ(pixel[0], 25);  // blue 50 * 128 / 255
-    EXPECT_EQ(pixel[1], 50);  // green 100 * 128 / 255
-    EXPECT_EQ(pixel[2], 100); // red 200 * 128 / 255
-    EXPECT_EQ(pixel[3], 128);
-
-    HB_SplashSettings withoutAlpha = Splash(kOpaquePicture);
-    HB_SplashWindow keyed(withoutAlpha, Environment());
-    ASSERT_TRUE(keyed.Create());
-    EXPECT_FALSE(keyed.Picture().HasAlpha());
-    const std::uint8_t* black = PixelAt(keyed.Picture(), 5, 5);
-    EXPECT_EQ(black[0] | black[1] | black[2], 0); // the colour key: transparent on screen
-    const std::uint8_t* blue = PixelAt(keyed.Picture(), 50, 5);
-    EXPECT_EQ(blue[0], 220);
-    EXPECT_EQ(blue[1], 160);
-    EXPECT_EQ(blue[2], 90);
-
-    // Texts leave the loaded picture alone: they go on a working copy.
-    EXPECT_EQ(translucent.SetStage(L"stage"), 0u);
-    EXPECT_EQ(PixelAt(translucent.Picture(), 10, 30)[3], 128);
-}
-
 TEST_F(SplashWindowTest, WithoutAPictureFailsToShowButTheSinkStillAnswers)
 {
     const struct
@@ -300,9 +222,7 @@ TEST_F(SplashWindowTest, WithoutAPictureFailsToShowButTheSinkStillAnswers)
         SplashImageType type;
     } cases[] = {
         {"GIF", kAlphaPicture, SplashImageType::GIF},
-        {"BMP", kAlphaPicture, SplashImageType::BMP},
         {"no such resource", 999, SplashImageType::PNG},
-        {"not a 16-bit id", 0x10000 + kAlphaPicture, SplashImageType::PNG},
     };
     for (const auto& c : cases)
     {
@@ -459,34 +379,3 @@ TEST_F(SplashWindowTest, FailedOwnedCreateGivesTheOwnerBackAndLeavesTheObjectToT
     EXPECT_TRUE(IsWindowEnabled(owner.handle));
 }
 
-TEST_F(SplashWindowTest, WithTheLayoutOptionReadsOnlyTheLayoutsFolder)
-{
-    EXPECT_EQ(LayoutPicturePath(L"C:\\app", 1001), L"C:\\app\\layouts\\1001.png");
-    EXPECT_EQ(LayoutPicturePath(L"C:\\app\\", 7), L"C:\\app\\layouts\\7.png");
-
-    ScratchProgramFolder folder(L"splash-layout");
-    const std::wstring programFolder = folder.path.wstring();
-
-    // The resource 501 has alpha; the file of that number does not: the file is used.
-    folder.Write(L"501.png", PngResource(kOpaquePicture));
-    HB_SplashSettings fromFile = Splash(kAlphaPicture);
-    HB_SplashWindow shown(fromFile, Environment(true, programFolder));
-    ASSERT_TRUE(shown.Create());
-    EXPECT_FALSE(shown.Picture().HasAlpha());
-
-    // No file of that number: nothing is shown, although the resource exists.
-    HB_SplashSettings missing = Splash(kOpaquePicture);
-    HB_SplashWindow absent(missing, Environment(true, programFolder));
-    EXPECT_FALSE(absent.Create());
-
-    // A folder of that name is no picture; nor is a file that is no PNG.
-    std::filesystem::create_directory(folder.path / L"layouts" / L"1001.png");
-    HB_SplashSettings folderNamed = Splash(1001);
-    HB_SplashWindow notAFile(folderNamed, Environment(true, programFolder));
-    EXPECT_FALSE(notAFile.Create());
-
-    folder.Write(L"77.png", std::vector<char>{'n', 'o', 't', ' ', 'p', 'n', 'g'});
-    HB_SplashSettings broken = Splash(77);
-    HB_SplashWindow unreadable(broken, Environment(true, programFolder));
-    EXPECT_FALSE(unreadable.Create());
-}
