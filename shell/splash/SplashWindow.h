@@ -20,6 +20,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 
 namespace Harbor_Base
@@ -48,7 +49,8 @@ public:
     // Shows the splash; with an owner, disables it until the splash is destroyed. FALSE when the
     // window cannot be made or the picture cannot be loaded.
     BOOL Create(HWND owner = nullptr);
-    BOOL Create(AppFrame::Wnd* owner) { return Create(owner ? owner->GetSafeHwnd() : nullptr); }
+    BOOL Create(AppFrame::Wnd* owner) { return Create(owner ? owner->GetSafeHwnd() : HWND{}); }
+    BOOL Create(std::nullptr_t) { return Create(HWND{}); }
 
     // Waits for the rest of the least display time, gives the owner back and destroys the
     // window; an owned splash is deleted then.

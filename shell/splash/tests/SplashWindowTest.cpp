@@ -2,6 +2,8 @@
 
 #include "strings/StringTable.h"
 
+#include "SinkFromC.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -379,3 +381,16 @@ TEST_F(SplashWindowTest, FailedOwnedCreateGivesTheOwnerBackAndLeavesTheObjectToT
     EXPECT_TRUE(IsWindowEnabled(owner.handle));
 }
 
+
+TEST_F(SplashWindowTest, SinkIsCalledThroughItsTableFromC)
+{
+    HB_SplashSettings splash = Splash(kAlphaPicture);
+    HB_SplashWindow window(splash, Environment());
+    ASSERT_TRUE(window.Create());
+    IHBNotificationSink* sink = &window;
+    EXPECT_EQ(SinkSetStageFromC(sink, L"stage from C"), 0u);
+    EXPECT_EQ(SinkSetActionFromC(sink, L"action from C"), 0u);
+    EXPECT_EQ(SinkSetStageFromC(sink, nullptr), 8u);
+    EXPECT_EQ(window.StageText(), L"stage from C");
+    EXPECT_EQ(window.ActionText(), L"action from C");
+}
