@@ -311,48 +311,40 @@ TEST_F(SplashWindowTest, SinkKeepsAQuitMessageForTheCallersLoop)
     EXPECT_FALSE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
-TEST_F(SplashWindowTest, OwnedSplashDisablesItsOwnerUntilDestroyedAndDeletesItself)
+TEST_F(SplashWindowTest, OwnedSplashDisablesItsOwnerWhileShownAndDeletesItselfWhenItGoes)
 {
-    ProbeWindow owner;
-    HB_SplashSettings splash = Splash(kAlphaPicture);
-    bool deleted = false;
-    auto* window = new ProbeSplash(splash, Environment(), deleted);
-    ASSERT_TRUE(window->Create(owner.handle));
-    EXPECT_TRUE(window->IsOwned());
-    EXPECT_FALSE(IsWindowEnabled(owner.handle));
-    HWND handle = window->GetSafeHwnd();
-    EXPECT_EQ(GetWindow(handle, GW_OWNER), owner.handle);
+    using Close = void (*)(HB_SplashWindow& splash, std::unique_ptr<ProbeWindow>& owner);
+    const struct
+    {
+        const char* how;
+        Close close;
+    } cases[] = {
+        {"DestroyWindow", [](HB_SplashWindow& splash, std::unique_ptr<ProbeWindow>&) { splash.DestroyWindow(); }},
+        {"a click", [](HB_SplashWindow& splash, std::unique_ptr<ProbeWindow>&) {
+             SendMessageW(splash.GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+         }},
+        {"its owner destroyed", [](HB_SplashWindow&, std::unique_ptr<ProbeWindow>& owner) { owner.reset(); }},
+    };
+    for (const auto& c : cases)
+    {
+        auto owner = std::make_unique<ProbeWindow>();
+        HB_SplashSettings splash = Splash(kAlphaPicture);
+        bool deleted = false;
+        auto* window = new ProbeSplash(splash, Environment(), deleted);
+        ASSERT_TRUE(window->Create(owner->handle)) << c.how;
+        EXPECT_TRUE(window->IsOwned());
+        EXPECT_FALSE(IsWindowEnabled(owner->handle)) << c.how;
+        HWND handle = window->GetSafeHwnd();
+        EXPECT_EQ(GetWindow(handle, GW_OWNER), owner->handle);
 
-    window->DestroyWindow();
-    EXPECT_TRUE(deleted);
-    EXPECT_FALSE(IsWindow(handle));
-    EXPECT_TRUE(IsWindowEnabled(owner.handle));
-}
-
-TEST_F(SplashWindowTest, OwnedSplashClosesOnAClick)
-{
-    ProbeWindow owner;
-    HB_SplashSettings splash = Splash(kAlphaPicture);
-    bool deleted = false;
-    auto* window = new ProbeSplash(splash, Environment(), deleted);
-    ASSERT_TRUE(window->Create(owner.handle));
-    HWND handle = window->GetSafeHwnd();
-
-    SendMessageW(handle, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    EXPECT_TRUE(deleted);
-    EXPECT_FALSE(IsWindow(handle));
-    EXPECT_TRUE(IsWindowEnabled(owner.handle));
-}
-
-TEST_F(SplashWindowTest, OwnedSplashGoesWithItsOwner)
-{
-    auto owner = std::make_unique<ProbeWindow>();
-    HB_SplashSettings splash = Splash(kAlphaPicture);
-    bool deleted = false;
-    auto* window = new ProbeSplash(splash, Environment(), deleted);
-    ASSERT_TRUE(window->Create(owner->handle));
-    owner.reset();
-    EXPECT_TRUE(deleted);
+        c.close(*window, owner);
+        EXPECT_TRUE(deleted) << c.how;
+        EXPECT_FALSE(IsWindow(handle)) << c.how;
+        if (owner)
+        {
+            EXPECT_TRUE(IsWindowEnabled(owner->handle)) << c.how;
+        }
+    }
 }
 
 TEST_F(SplashWindowTest, UnownedSplashIgnoresClicks)
