@@ -51,9 +51,8 @@ public:
     void AddControlBar(ControlBar* bar);
     void RemoveControlBar(ControlBar* bar);
 
-    // The view that commands go to first: the one set, else the View owning the child 0xE900.
+    // The view that commands go to first: the View owning the child 0xE900.
     virtual View* GetActiveView() const;
-    void SetActiveView(View* view) noexcept { m_activeView = view; }
     // The frame whose view is active: this frame, or the active MDI child.
     virtual FrameWnd* GetActiveFrame();
 
@@ -104,7 +103,6 @@ protected:
 private:
     std::vector<ControlBar*> m_bars;
     std::vector<CommandUpdateSource*> m_updateSources;
-    View* m_activeView = nullptr;
     bool m_inLayout = false;
 };
 } // namespace AppFrame

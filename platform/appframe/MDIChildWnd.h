@@ -33,6 +33,8 @@ public:
     // Routing: the view, the frame's own handlers, and the application unless the MDI frame is
     // routing through this child (it asks the application itself).
     BOOL OnCmdMsg(UINT id, int code, void* extra) override;
+    // A command the MDI frame passes on after routing it is not routed again.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 protected:
     BOOL CreateNativeWindow(CREATESTRUCTW& cs) override;

@@ -34,7 +34,15 @@ public:
     // The active child's update sources are asked as well as the frame's.
     void OnIdleUpdateCmdUI() override;
 
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 protected:
     BOOL CreateNativeWindow(CREATESTRUCTW& cs) override;
+
+private:
+    friend class MDIChildWnd;
+    // The system's MDI default hands a command nobody handled to the active child: it was
+    // routed through the child already.
+    bool m_passingCommand = false;
 };
 } // namespace AppFrame

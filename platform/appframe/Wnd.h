@@ -11,7 +11,7 @@ namespace AppFrame
 namespace Detail
 {
 class NativeWindow;
-struct DispatchGuard;
+struct LifeGuard;
 struct WndAccess;
 } // namespace Detail
 
@@ -100,8 +100,9 @@ protected:
     WNDPROC m_pfnSuper = nullptr;
 
 private:
-    Detail::DispatchGuard* m_guards = nullptr; // dispatches running for this object, innermost first
+    Detail::LifeGuard* m_guards = nullptr; // those watching this object's life
     bool m_inDestructor = false;
+    bool m_ncDone = false; // the last window's WM_NCDESTROY was finished
 };
 
 // The window procedure for classes whose windows the framework drives: a class registered with
