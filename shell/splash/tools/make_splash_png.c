@@ -172,9 +172,14 @@ static rgb card_colour(int px, int py)
     /* The far swell, then the near water line down to the paper with a light crest. */
     sky = mix(sky, mix(hex(0x1E5683), hex(0x2D6E9A), smoothstep(114, 136, y)), below(swell_line, px, py));
 
-    /* Rock under the lighthouse, standing out of the swell. */
-    const double rock = hypot((x - 404) / 32.0, (y - 127) / 10.0) - 1;
-    sky = mix(sky, hex(0x0B1B30), coverage(rock * 10));
+    /* Rocks under the lighthouse, standing out of the swell: a few overlapping boulders. */
+    static const double boulders[][4] = {{404, 129, 31, 9}, {389, 124, 13, 7}, {419, 125, 15, 6}, {432, 129, 10, 5}};
+    double rock = 1e9;
+    for (size_t i = 0; i < sizeof boulders / sizeof boulders[0]; ++i) {
+        const double* b = boulders[i];
+        rock = fmin(rock, (hypot((x - b[0]) / b[2], (y - b[1]) / b[3]) - 1) * b[3]);
+    }
+    sky = mix(sky, mix(hex(0x0B1B30), hex(0x1A3150), smoothstep(118, 132, y)), coverage(rock));
     const double crest = below(water_line, px, py - 2) - below(water_line, px, py);
     sky = mix(sky, hex(0x8EC3E2), clamp01(crest));
 
