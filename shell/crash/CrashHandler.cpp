@@ -149,18 +149,18 @@ void CrashDumpFileName(const wchar_t* version, const SYSTEMTIME& time, wchar_t (
     append(L"minidump_");
     for (std::size_t i = 0; version && i + 1 < HB_CrashHandler::kProductVersionLength && version[i]; ++i)
         name[at++] = IsFileNameCharacter(version[i]) ? version[i] : L'_';
-    append(L"_");
-    appendNumber(time.wYear, 4);
-    append(L".");
-    appendNumber(time.wMonth, 2);
-    append(L".");
-    appendNumber(time.wDay, 2);
-    append(L"_");
-    appendNumber(time.wHour, 2);
-    append(L".");
-    appendNumber(time.wMinute, 2);
-    append(L".");
-    appendNumber(time.wSecond, 2);
+    const struct
+    {
+        const wchar_t* before;
+        unsigned value;
+        int digits;
+    } stamp[] = {{L"_", time.wYear, 4},   {L".", time.wMonth, 2},  {L".", time.wDay, 2},
+                 {L"_", time.wHour, 2},   {L".", time.wMinute, 2}, {L".", time.wSecond, 2}};
+    for (const auto& part : stamp)
+    {
+        append(part.before);
+        appendNumber(part.value, part.digits);
+    }
     append(L".dmp");
     name[at] = L'\0';
 }

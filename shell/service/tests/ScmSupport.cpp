@@ -1,5 +1,9 @@
 #include "ScmSupport.h"
 
+#include "ChildProcess.h"
+
+#include <filesystem>
+
 #include <memory>
 
 namespace ServiceTesting
@@ -148,6 +152,14 @@ bool Remove(const std::wstring& name)
             WaitForState(name, SERVICE_STOPPED, 2000);
         }
     return DeleteService(service.get()) || GetLastError() == ERROR_SERVICE_MARKED_FOR_DELETE;
+}
+
+std::wstring ProbeFolder(const wchar_t* area)
+{
+    const std::wstring folder = HarborTesting::FreshTestFolder(area);
+    std::filesystem::create_directories(folder + L"\\layouts");
+    std::filesystem::copy_file(HarborTesting::ProgramFolder() + L"\\service_probe.exe", folder + L"\\service_probe.exe");
+    return folder;
 }
 
 ServiceNames::ServiceNames(std::wstring prefix) : m_prefix(std::move(prefix))

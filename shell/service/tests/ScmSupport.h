@@ -28,6 +28,10 @@ bool WaitForState(const std::wstring& name, DWORD state, DWORD timeoutMs);
 // Stops the service (ending its process when it will not stop) and deletes it; true when it is gone.
 bool Remove(const std::wstring& name);
 
+// A fresh folder for the test (see HarborTesting::FreshTestFolder) holding a copy of the probe
+// program and an empty "layouts" folder beside it; answers the folder.
+std::wstring ProbeFolder(const wchar_t* area);
+
 // Hands out names "<prefix><process id>_<n>" and removes every service of those names when it is
 // destroyed. The first object of a process also removes what earlier runs left behind.
 class ServiceNames

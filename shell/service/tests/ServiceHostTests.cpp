@@ -52,9 +52,7 @@ class HostVerbs : public testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = HarborTesting::FreshTestFolder(L"servicetests");
-        fs::create_directories(m_folder + L"\\layouts");
-        fs::copy_file(HarborTesting::ProgramFolder() + L"\\service_probe.exe", Probe());
+        m_folder = ServiceTesting::ProbeFolder(L"servicetests");
         m_name = m_names.Next();
         settings.name = m_name;
         settings.displayName = L"Probe " + m_name;

@@ -20,9 +20,7 @@ class ProbeProgram : public testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = HarborTesting::FreshTestFolder(L"serviceprobe");
-        fs::create_directories(m_folder + L"\\layouts");
-        fs::copy_file(HarborTesting::ProgramFolder() + L"\\service_probe.exe", Probe());
+        m_folder = ServiceTesting::ProbeFolder(L"serviceprobe");
         m_name = m_names.Next();
     }
 
