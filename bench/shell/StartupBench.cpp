@@ -68,7 +68,8 @@ Launched LaunchUntilShown(const Program& program)
     const std::wstring path = BenchFolder() + program.file;
     const std::wstring folder = path.substr(0, path.find_last_of(L'\\') + 1);
     std::wstring commandLine = L"\"" + path + L"\" " + program.arguments;
-    STARTUPINFOW startup{sizeof(startup)};
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
     if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
                         &launched.process))
         return launched;

@@ -327,7 +327,7 @@ HBSTATUS HB_BuiltIns::DockingPaneShow(Harbor::DockingPaneID_Param* param)
     if (!param)
         return HB_INVALID;
     CXTPDockingPaneManager* manager = PaneManager();
-    return manager ? ShowPane(*manager, param->paneId) : HB_NOTIMPL;
+    return manager ? ShowPane(*manager, param->paneId) : static_cast<HBSTATUS>(HB_NOTIMPL);
 }
 
 HBSTATUS HB_BuiltIns::DockingPaneClose(Harbor::DockingPaneID_Param* param)
@@ -336,7 +336,7 @@ HBSTATUS HB_BuiltIns::DockingPaneClose(Harbor::DockingPaneID_Param* param)
     if (!param)
         return HB_INVALID;
     CXTPDockingPaneManager* manager = PaneManager();
-    return manager ? ClosePane(*manager, param->paneId) : HB_NOTIMPL;
+    return manager ? ClosePane(*manager, param->paneId) : static_cast<HBSTATUS>(HB_NOTIMPL);
 }
 
 HBSTATUS HB_BuiltIns::DockingPaneSelect(Harbor::DockingPaneID_Param* param)
@@ -345,7 +345,7 @@ HBSTATUS HB_BuiltIns::DockingPaneSelect(Harbor::DockingPaneID_Param* param)
     if (!param)
         return HB_INVALID;
     CXTPDockingPaneManager* manager = PaneManager();
-    return manager ? SelectPane(*manager, param->paneId) : HB_NOTIMPL;
+    return manager ? SelectPane(*manager, param->paneId) : static_cast<HBSTATUS>(HB_NOTIMPL);
 }
 
 HBSTATUS HB_BuiltIns::DockingPaneIsClosed(Harbor::DockingPaneState_Param* param)
@@ -354,7 +354,7 @@ HBSTATUS HB_BuiltIns::DockingPaneIsClosed(Harbor::DockingPaneState_Param* param)
     if (!param)
         return HB_INVALID;
     CXTPDockingPaneManager* manager = PaneManager();
-    return manager ? IsPaneClosed(*manager, param->paneId, param->isClosed) : HB_NOTIMPL;
+    return manager ? IsPaneClosed(*manager, param->paneId, param->isClosed) : static_cast<HBSTATUS>(HB_NOTIMPL);
 }
 
 // --- printing --------------------------------------------------------------------------------

@@ -282,7 +282,8 @@ void HB_MainFrameCommon<Frame>::ApplyFullScreen()
             m_savedRectValid = 1;
         }
         this->ModifyStyle(kCaptionAndFrame, 0);
-        MONITORINFO monitor{sizeof(monitor)};
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
         GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
         const int bx = GetSystemMetrics(SM_CXBORDER);
         const int by = GetSystemMetrics(SM_CYBORDER);

@@ -14,12 +14,6 @@
 
 namespace Harbor_Base
 {
-namespace
-{
-// The print-preview tool bar of the kit's preview view.
-constexpr UINT kPreviewBarId = 9191;
-} // namespace
-
 HB_PluginView::HB_PluginView(IHBView* document, CloseCallback close, TitleCallback title, IconCallback icon)
     : m_close(std::move(close)), m_title(std::move(title)), m_icon(std::move(icon)), m_document(document)
 {
@@ -137,7 +131,7 @@ void HB_PluginView::OnEndPrinting(AppFrame::DC* dc, AppFrame::PrintInfo* info)
 void HB_PluginView::PrintPreview()
 {
     auto state = std::make_unique<AppFrame::PrintPreviewState>();
-    if (DoPrintPreview(kPreviewBarId, this, XTPPreviewViewClass(), state.get()))
+    if (DoPrintPreview(CXTPPreviewView::ToolBarId, this, CXTPPreviewView::GetPreviewClass(), state.get()))
     {
         state.release(); // the preview owns it now
         return;

@@ -89,7 +89,8 @@ HarborProcess::HarborProcess(const std::wstring& arguments, std::map<std::wstrin
     std::wstring environment = EnvironmentBlock(env);
     const std::wstring program = ProgramFolder() + L"harbor.exe";
     std::wstring commandLine = L"\"" + program + L"\" " + arguments;
-    STARTUPINFOW startup{sizeof(startup)};
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
                         environment.data(), ProgramFolder().c_str(), &startup, &m_process))
         m_process = {};
