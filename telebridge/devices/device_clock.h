@@ -18,6 +18,8 @@ struct device_clock {
     static time_point now() noexcept;
     // Moves the clock forward, for tests that step through time without waiting.
     static void advance(duration d) noexcept;
+    // For such tests: while frozen, real time does not move the clock, only advance does.
+    static void freeze(bool frozen) noexcept;
 };
 
 // Local time of day in whole seconds; replaceable for tests (null puts the system clock back).

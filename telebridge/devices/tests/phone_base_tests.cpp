@@ -190,6 +190,8 @@ TEST_F(PhoneBase, DebounceOnTheDeviceClock)
         {"lifted and put down again", {{0ms, 1}, {100ms, 0}, {100ms, -1}}, false},
         {"put down briefly while lifted", {{0ms, 1}, {100ms, 0}, {50ms, 1}, {100ms, -1}}, true},
     };
+    // The rows count milliseconds: real time must not move the clock under a loaded machine.
+    usb_devices::device_clock::freeze(true);
     for (const auto& r : rows) {
         open();
         for (const auto& e : r.events) {
@@ -203,6 +205,7 @@ TEST_F(PhoneBase, DebounceOnTheDeviceClock)
         EXPECT_FALSE(variable_exists(L"Handset/Status")) << r.name;
         step(loop, 1000ms);
     }
+    usb_devices::device_clock::freeze(false);
 }
 
 TEST_F(PhoneBase, FirstSettledChangeIntroducesStatusLaterOnesSetIt)
