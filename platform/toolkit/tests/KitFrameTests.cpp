@@ -211,10 +211,25 @@ struct MenuScript
 };
 MenuScript g_script;
 
+// The visible popup menu window of this process: other test programs on the same desktop may
+// show menus of their own.
+HWND OwnMenuWindow()
+{
+    for (HWND menu = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); menu;
+         menu = FindWindowExW(nullptr, menu, L"#32768", nullptr))
+    {
+        DWORD process = 0;
+        GetWindowThreadProcessId(menu, &process);
+        if (process == GetCurrentProcessId() && IsWindowVisible(menu))
+            return menu;
+    }
+    return nullptr;
+}
+
 void CALLBACK PressMenuKeys(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    HWND menu = FindWindowW(L"#32768", nullptr);
-    if (!menu || !IsWindowVisible(menu))
+    HWND menu = OwnMenuWindow();
+    if (!menu)
         return;
     if (!g_script.sawMenu)
     {
