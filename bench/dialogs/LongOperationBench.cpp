@@ -6,71 +6,17 @@
 #include "bus/Framework.h"
 #include "bus/WorkerThread.h"
 
-#include "appframe/Application.h"
+#include "BusTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <string>
-#include <thread>
 #include <vector>
 
 namespace
 {
-// A thread with a message loop that owns the application's main window: the GUI thread, where
-// the window shows and paints.
-class GuiThread
-{
-public:
-    GuiThread()
-    {
-        HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        m_thread = std::thread([this, ready] {
-            WNDCLASSW wc{};
-            wc.lpfnWndProc = &Proc;
-            wc.hInstance = GetModuleHandleW(nullptr);
-            wc.lpszClassName = L"HarborLongOperationBenchMain";
-            RegisterClassW(&wc);
-            m_window = CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
-                                       nullptr, nullptr, wc.hInstance, nullptr);
-            m_app.SetMainWindow(m_window);
-            m_threadId = GetCurrentThreadId();
-            SetEvent(ready);
-            MSG message;
-            while (GetMessageW(&message, nullptr, 0, 0) > 0)
-            {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
-            m_app.SetMainWindow(nullptr);
-            DestroyWindow(m_window);
-        });
-        WaitForSingleObject(ready, INFINITE);
-        CloseHandle(ready);
-    }
-    ~GuiThread()
-    {
-        PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
-        m_thread.join();
-    }
-
-private:
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        LRESULT result = 0;
-        if (Harbor_Base::HB_Framework::HandleMarshalledCall(message, wParam, lParam, result))
-            return result;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-
-    AppFrame::Application m_app;
-    std::thread m_thread;
-    HWND m_window = nullptr;
-    DWORD m_threadId = 0;
-};
-
 double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
 {
     static const double frequency = [] {
@@ -165,9 +111,10 @@ BENCHMARK(ModuleWork)->Iterations(10)->Repetitions(3)->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv)
 {
-    Harbor_Base::WorkerThread::Instance().Start();
+    // The worker runs from the test support's start, as in the shell.
     Harbor_Base::InstallLongOperationWindows();
-    GuiThread gui;
+    // The GUI thread, owning the main window, where the window shows and paints.
+    BusTest::GuiThread gui;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -393,7 +393,8 @@ TEST_F(LongOperation, ClosingTheShellWhileWindowsShowEndsThemAndTheModulesReleas
     // The module's shut-down releases the GUI thread's window, then waits for its thread, which
     // releases its own window, without serving the GUI thread.
     EXPECT_EQ(Close(), 0u);
-    for (const char* line : {"shutdown released 2 0", "thread 1 released 0", "shutdown joined 1", "shutdown"})
+    for (const char* line : {"shutdown sees dialogs 0", "shutdown released 2 0", "thread 1 released 0",
+                             "shutdown joined 1", "shutdown"})
         EXPECT_TRUE(m_harbor->HasLog(line)) << line;
 }
 } // namespace

@@ -455,6 +455,9 @@ static HBSTATUS __cdecl ItemShutdown(IHBModuleItem* self, IHBNotificationSink* s
     int slot;
     (void)self;
     (void)sink;
+    /* By now the shell has closed every long-operation window that was still shown. */
+    Log("shutdown sees dialogs %d", FindWindowW(L"#32770", L"Test operation 2") != NULL ||
+                                        FindWindowW(L"#32770", L"Thread 1") != NULL);
     for (slot = 0; slot < SLOTS; ++slot)
         ReleaseSlot(slot, "shutdown released");
     /* The threads release their windows now; nothing here serves the GUI thread meanwhile. */
