@@ -19,6 +19,7 @@
  *   0x70A0+k toggle its refusal    0x70C0 toggle the veto
  *   0x70C1 ask the settings directory with sizes 0, exact and exact + 1
  *   0x70C2 query strings           0x70C3 open document 0 twice
+ *   0x70C4 ask whether the main window is visible
  *   0x70E0+k print preview of document k
  * The module enables every command from 0x7000 to 0x70FF in "BuiltIn::OnUpdateCmdUI". */
 #include <harbor/HBModule.h>
@@ -383,6 +384,8 @@ static void OnCommand(uint32_t id)
         AskSettingsDirectory();
     else if (id == 0x70C2)
         QueryStrings();
+    else if (id == 0x70C4)
+        Log("visible 0x%x", g_framework->vtbl->IsMainWindowVisible(g_framework));
     else if (id == 0x70C3)
     {
         OpenDocument(0);
