@@ -20,6 +20,7 @@
  *   0x70C1 ask the settings directory with sizes 0, exact and exact + 1
  *   0x70C2 query strings           0x70C3 open document 0 twice
  *   0x70C4 ask whether the main window is visible
+ *   0x70C5 take the handlers registered before this module's off the bus (the shell's built-ins)
  *   0x70E0+k print preview of document k
  * The module enables every command from 0x7000 to 0x70FF in "BuiltIn::OnUpdateCmdUI". */
 #include <harbor/HBModule.h>
@@ -384,6 +385,14 @@ static void OnCommand(uint32_t id)
         AskSettingsDirectory();
     else if (id == 0x70C2)
         QueryStrings();
+    else if (id == 0x70C5)
+    {
+        /* Handler ids count upwards: the shell's came before this module's. */
+        uint32_t other;
+        for (other = g_handlerId - 16; other != g_handlerId; ++other)
+            g_framework->vtbl->UnregisterHandler(g_framework, other);
+        Log("unregistered others");
+    }
     else if (id == 0x70C4)
         Log("visible 0x%x", g_framework->vtbl->IsMainWindowVisible(g_framework));
     else if (id == 0x70C3)
