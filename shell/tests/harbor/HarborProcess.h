@@ -69,4 +69,8 @@ std::wstring ClassName(HWND window);
 std::wstring WindowText(HWND window);
 // The visible child windows of the parent (direct children only) with the class name.
 std::vector<HWND> Children(HWND parent, const wchar_t* className = nullptr);
+
+// The whole screen as seen from inside Wine (layered and every top-level window), saved as a
+// 24-bit BMP under the build's screenshots folder.
+bool SaveScreenshot(const wchar_t* name);
 } // namespace HarborTest
