@@ -10,7 +10,7 @@
  *   CrashIn     the phase that fails: initialize (default), setup, configure, postinitialize, shutdown
  *   ShutdownMs  milliseconds that Shutdown takes
  * The environment variables are HBT_LOG, HBT_CRASH, HBT_CRASH_IN and HBT_SHUTDOWN_MS. */
-#include <harbor/HBModule.h>
+#include "one_item_module.h"
 
 #include <signal.h>
 #include <stdarg.h>
@@ -19,7 +19,6 @@
 #include <string.h>
 #include <wchar.h>
 
-static IHBFramework* g_framework;
 static wchar_t g_log[MAX_PATH];
 static wchar_t g_crash[32];
 static wchar_t g_crashIn[32];
@@ -236,68 +235,9 @@ static const IHBModuleItemVtbl g_itemVtbl = {ItemAddRef,     ItemRelease,       
                                              ItemPostInitialize, ItemShutdown};
 static IHBModuleItem g_item = {&g_itemVtbl};
 
-static uint32_t __cdecl ModuleAddRef(IHBModule* self) { (void)self; return 2; }
-static uint32_t __cdecl ModuleRelease(IHBModule* self) { (void)self; return 1; }
-static HBSTATUS __cdecl ModuleSerialize(IHBModule* self, const HBConfigParam* param)
-{
-    (void)self;
-    (void)param;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetVersion(IHBModule* self, GUID* version)
-{
-    (void)self;
-    *version = HB_MODULE_INTERFACE_VERSION;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetInfo(IHBModule* self, const HBModuleInfo** info)
-{
-    (void)self;
-    *info = &g_moduleInfo;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleAttach(IHBModule* self, IHBFramework* framework)
-{
-    (void)self;
-    g_framework = framework;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetItemCount(IHBModule* self, uint32_t* count)
-{
-    (void)self;
-    *count = 1;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetItem(IHBModule* self, uint32_t index, IHBModuleItem** item)
-{
-    (void)self;
-    if (index != 0)
-        return HB_NOTFOUND;
-    *item = &g_item;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetSettingsPageCount(IHBModule* self, uint32_t* count)
-{
-    (void)self;
-    (void)count;
-    return HB_NOTIMPL;
-}
-static HBSTATUS __cdecl ModuleGetSettingsPage(IHBModule* self, uint32_t index, IHBSettingsPage** page)
-{
-    (void)self;
-    (void)index;
-    (void)page;
-    return HB_NOTIMPL;
-}
-static const IHBModuleVtbl g_moduleVtbl = {ModuleAddRef,       ModuleRelease, ModuleSerialize,
-                                           ModuleGetVersion,   ModuleGetInfo, ModuleAttach,
-                                           ModuleGetItemCount, ModuleGetItem, ModuleGetSettingsPageCount,
-                                           ModuleGetSettingsPage};
-static IHBModule g_module = {&g_moduleVtbl};
-
 __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
 {
-    *module = &g_module;
+    *module = OneItemModule(&g_moduleInfo, &g_item);
     return HB_OK;
 }
 
