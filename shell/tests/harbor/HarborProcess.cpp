@@ -80,7 +80,8 @@ std::wstring ProgramFolder()
     return path;
 }
 
-HarborProcess::HarborProcess(const std::wstring& arguments, std::map<std::wstring, std::wstring> env)
+HarborProcess::HarborProcess(const std::wstring& arguments, std::map<std::wstring, std::wstring> env,
+                             const std::wstring& folder)
     : m_log(UniqueLogPath())
 {
     CreateDirectoryW((ProgramFolder() + L"logs").c_str(), nullptr);
@@ -92,7 +93,8 @@ HarborProcess::HarborProcess(const std::wstring& arguments, std::map<std::wstrin
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                        environment.data(), ProgramFolder().c_str(), &startup, &m_process))
+                        environment.data(), folder.empty() ? ProgramFolder().c_str() : folder.c_str(), &startup,
+                        &m_process))
         m_process = {};
     else
         CloseHandle(m_process.hThread);

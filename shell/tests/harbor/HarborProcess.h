@@ -16,8 +16,9 @@ class HarborProcess
 {
 public:
     // Starts harbor.exe with the arguments; the environment is the test's own plus `env`, plus
-    // HBT_LOG naming a fresh log file of this run.
-    HarborProcess(const std::wstring& arguments, std::map<std::wstring, std::wstring> env = {});
+    // HBT_LOG naming a fresh log file of this run. It runs in `folder`, or else beside itself.
+    HarborProcess(const std::wstring& arguments, std::map<std::wstring, std::wstring> env = {},
+                  const std::wstring& folder = {});
     // Ends the process when it still runs.
     ~HarborProcess();
     HarborProcess(const HarborProcess&) = delete;
