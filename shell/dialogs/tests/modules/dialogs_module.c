@@ -22,7 +22,7 @@
  *   0x7190   a thread starts one with the default delay and releases it after one second
  * Shutdown releases what the GUI slots still hold, then stops the threads and waits for them
  * without serving the GUI thread. */
-#include <harbor/HBModule.h>
+#include "one_item_module.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -40,7 +40,6 @@ enum
     PROC_CANCEL = 3
 };
 
-static IHBFramework* g_framework;
 static uint32_t g_handlerId;
 static HINSTANCE g_instance;
 
@@ -490,46 +489,6 @@ static const IHBModuleItemVtbl g_itemVtbl = {ItemAddRef, ItemRelease, ItemSerial
                                              ItemInitialize, ItemPhase, ItemPhase, ItemShutdown};
 static IHBModuleItem g_item = {&g_itemVtbl};
 
-static uint32_t __cdecl ModuleAddRef(IHBModule* self) { (void)self; return 2; }
-static uint32_t __cdecl ModuleRelease(IHBModule* self) { (void)self; return 1; }
-static HBSTATUS __cdecl ModuleSerialize(IHBModule* self, const HBConfigParam* param)
-{
-    (void)self;
-    (void)param;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetVersion(IHBModule* self, GUID* version)
-{
-    (void)self;
-    *version = HB_MODULE_INTERFACE_VERSION;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetInfo(IHBModule* self, const HBModuleInfo** info)
-{
-    (void)self;
-    *info = &g_moduleInfo;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleAttach(IHBModule* self, IHBFramework* framework)
-{
-    (void)self;
-    g_framework = framework;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetItemCount(IHBModule* self, uint32_t* count)
-{
-    (void)self;
-    *count = 1;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetItem(IHBModule* self, uint32_t index, IHBModuleItem** item)
-{
-    (void)self;
-    if (index != 0)
-        return HB_NOTFOUND;
-    *item = &g_item;
-    return HB_OK;
-}
 static HBSTATUS __cdecl ModuleGetSettingsPageCount(IHBModule* self, uint32_t* count)
 {
     (void)self;
@@ -548,14 +507,16 @@ static HBSTATUS __cdecl ModuleGetSettingsPage(IHBModule* self, uint32_t index, I
     *page = &g_pages[index].base;
     return HB_OK;
 }
-static const IHBModuleVtbl g_moduleVtbl = {ModuleAddRef,       ModuleRelease,      ModuleSerialize,
-                                           ModuleGetVersion,   ModuleGetInfo,      ModuleAttach,
-                                           ModuleGetItemCount, ModuleGetItem,      ModuleGetSettingsPageCount,
-                                           ModuleGetSettingsPage};
+/* The shared one-item module, with the settings pages of this one in its two page slots. */
+static IHBModuleVtbl g_moduleVtbl;
 static IHBModule g_module = {&g_moduleVtbl};
 
 __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
 {
+    const IHBModule* shared = OneItemModule(&g_moduleInfo, &g_item);
+    g_moduleVtbl = *shared->vtbl;
+    g_moduleVtbl.GetSettingsPageCount = ModuleGetSettingsPageCount;
+    g_moduleVtbl.GetSettingsPage = ModuleGetSettingsPage;
     *module = &g_module;
     return HB_OK;
 }
