@@ -1,5 +1,7 @@
 #include "toolkit/BarLayout.h"
 
+#include "toolkit/BarsWindows.h"
+
 #include "toolkit/CommandBars.h"
 #include "toolkit/ControlKinds.h"
 #include "toolkit/ImageManager.h"
@@ -232,7 +234,8 @@ BarGeometry LayoutBar(const CXTPCommandBar& bar, bool horizontal, int length)
     for (int i = 0; i < controls->GetCount(); ++i)
     {
         CXTPControl* control = controls->GetAt(i);
-        if (!control->IsVisible())
+        // A ribbon's group controls stand in its groups, not in its own row.
+        if (!control->IsVisible() || control->GetRibbonGroup())
             continue;
         ControlPlace p{control, {}};
         SIZE size = ControlSize(*control, bar, horizontal, metrics);
@@ -317,5 +320,16 @@ BarGeometry LayoutBar(const CXTPCommandBar& bar, bool horizontal, int length)
         geometry.expandButton = horizontal ? RECT{alongTotal - metrics.expand - 1, 1, alongTotal - 1, across - 1}
                                            : RECT{1, alongTotal - metrics.expand - 1, across - 1, alongTotal - 1};
     return geometry;
+}
+SIZE BarExtent(const CXTPToolBar& bar, bool horizontal, int length)
+{
+    if (bar.GetType() == xtpBarTypeRibbon)
+    {
+        CXTPCommandBars* bars = bar.GetCommandBars();
+        BarsWindows* windows = bars ? bars->GetWindows() : nullptr;
+        const int height = windows ? windows->RibbonHeight(bar) : 0;
+        return {std::max(length, 200), height > 0 ? height : RibbonHeightEstimate};
+    }
+    return LayoutBar(bar, horizontal, length).size;
 }
 } // namespace Toolkit::Detail

@@ -191,9 +191,9 @@ void CXTPRibbonBar::RemoveAllTabs()
 
 void CXTPRibbonBar::SetCurrentTab(int index) noexcept
 {
+    // Which tab shows is the window's state: the ribbon's window follows at the next update.
     if (index >= -1 && index < GetTabCount())
         m_currentTab = index;
-    Touch(this);
 }
 
 void CXTPRibbonBar::EnableFrameTheme(BOOL on)

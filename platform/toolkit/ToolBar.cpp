@@ -160,7 +160,7 @@ int CXTPDockBar::RowThickness(const std::vector<Entry>& row, int length) const
     {
         if (!entry.bar->IsVisible())
             continue;
-        const SIZE size = Toolkit::Detail::LayoutBar(*entry.bar, horizontal, length).size;
+        const SIZE size = Toolkit::Detail::BarExtent(*entry.bar, horizontal, length);
         thickness = std::max<int>(thickness, horizontal ? size.cy : size.cx);
     }
     return thickness;
@@ -204,9 +204,9 @@ void CXTPDockBar::LayoutRows(const RECT& rect, bool place)
                     bar->m_rect = {};
                     continue;
                 }
-                const bool stretched = (bar->GetFlags() & xtpFlagStretched) != 0;
+                const bool stretched = (bar->GetFlags() & xtpFlagStretched) || bar->GetType() == xtpBarTypeRibbon;
                 int at = stretched ? 0 : std::max(entry.offset, along);
-                SIZE size = Toolkit::Detail::LayoutBar(*bar, horizontal, stretched ? length : length - at).size;
+                SIZE size = Toolkit::Detail::BarExtent(*bar, horizontal, stretched ? length : length - at);
                 placed.push_back({bar, {at, size}});
                 along = at + (horizontal ? size.cx : size.cy);
             }
