@@ -197,7 +197,7 @@ BarGeometry LayoutBar(const CXTPCommandBar& bar, bool horizontal, int length)
     const auto* toolBar = dynamic_cast<const CXTPToolBar*>(&bar);
     const bool floating = toolBar && !toolBar->GetDockBar();
     const bool gripper = bar.GetShowGripper() && !floating && bar.GetType() != xtpBarTypePopup &&
-                         !(bar.GetFlags() & xtpFlagNoMovable);
+                         bar.GetType() != xtpBarTypeRibbon && !(bar.GetFlags() & xtpFlagNoMovable);
     const bool hideWrap = (bar.GetFlags() & xtpFlagHideWrap) != 0;
     const CXTPCommandBarsOptions* options = OptionsOf(bar);
     const bool expandAlways = options && options->bShowExpandButtonAlways;

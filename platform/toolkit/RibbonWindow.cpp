@@ -18,7 +18,6 @@
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace Toolkit::Detail
@@ -153,9 +152,6 @@ void RibbonWindow::Build()
                 {
                     buttons = nullptr;
                     auto* column = new wxBoxSizer(wxVERTICAL);
-                    if (*control->GetCaption())
-                        column->Add(new wxStaticText(panel, wxID_ANY, PlainCaption(control->GetCaption())), 0,
-                                    wxLEFT | wxTOP, 2);
                     wxWindow* box = nullptr;
                     if (auto* combo = dynamic_cast<CXTPControlComboBox*>(control))
                     {
@@ -164,6 +160,11 @@ void RibbonWindow::Build()
                                                       combo->GetDropDownListStyle() ? wxCB_READONLY : wxCB_DROPDOWN);
                         for (int i = 0; i < combo->GetCount(); ++i)
                             window->Append(combo->GetItemText(i));
+                        // In a group the caption is the box's hint: labels cannot stand on the
+                        // panel's gradient.
+                        if (!combo->GetDropDownListStyle())
+                            window->SetHint(*combo->GetEditHint() ? combo->GetEditHint()
+                                                                  : PlainCaption(combo->GetCaption()).c_str());
                         window->Bind(wxEVT_COMBOBOX, [combo, window](wxCommandEvent&) {
                             combo->SetEditText(window->GetValue().wc_str());
                             combo->OnExecute();
@@ -175,6 +176,8 @@ void RibbonWindow::Build()
                         auto* window = new wxTextCtrl(panel, wxID_ANY, edit->GetEditText(), wxDefaultPosition,
                                                       wxSize(edit->GetWidth(), -1),
                                                       wxTE_PROCESS_ENTER | (edit->GetReadOnly() ? wxTE_READONLY : 0));
+                        window->SetHint(*edit->GetEditHint() ? edit->GetEditHint()
+                                                             : PlainCaption(edit->GetCaption()).c_str());
                         window->Bind(wxEVT_TEXT_ENTER, [edit, window](wxCommandEvent&) {
                             edit->SetEditText(window->GetValue().wc_str());
                             edit->OnExecute();
@@ -219,7 +222,24 @@ void RibbonWindow::Build()
                                    *control->GetTooltip() ? control->GetTooltip() : control->GetDescription());
                 m_items.push_back({control, buttons, id, nullptr});
             }
-            panel->SetSizer(row);
+            // Button bars in a sizer would shrink to their smallest layout: they keep their best
+            // (large buttons) there; a group of buttons only lets its panel size the bar itself.
+            bool boxes = false;
+            for (const Item& item : m_items)
+                if (!item.buttons && item.window && item.window->GetParent() == panel)
+                    boxes = true;
+            if (boxes)
+            {
+                for (wxWindowList::compatibility_iterator node = panel->GetChildren().GetFirst(); node; node = node->GetNext())
+                    if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(node->GetData()))
+                    {
+                        bar->Realize();
+                        bar->SetMinSize(bar->GetBestSize());
+                    }
+                panel->SetSizer(row);
+            }
+            else
+                delete row;
         }
     }
 

@@ -55,6 +55,94 @@ protected:
     HB_AppLayout* layout = nullptr;
 };
 
+// A ribbon with two tabs: large and small buttons, a drop-down and a split button, a check box,
+// a combo box and an edit box, a group with its option button, and the ribbon's own controls.
+const char* const RibbonLayout = R"(
+<CommandBar type="Ribbon" id="300">
+  <Title>Лента</Title>
+  <Controls>
+    <Control type="Button" id="32777"><Caption>Сохранить</Caption><Category>Приложение</Category></Control>
+    <Control type="Button" id="32776"><Caption>О программе</Caption><Category>Приложение</Category></Control>
+  </Controls>
+  <Tabs>
+    <Tab id="1" name="Главная">
+      <Groups>
+        <Group id="11" name="Освещение">
+          <Options visible="true"><TooltipText>Параметры освещения</TooltipText></Options>
+          <Controls>
+            <Control type="Button" id="200"><Caption>Рабочее</Caption><Category>Освещение</Category></Control>
+            <Control type="Button" id="201"><Caption>Дежурное</Caption><Category>Освещение</Category></Control>
+            <Control type="Button" id="202"><Caption>Выключить</Caption><Category>Освещение</Category></Control>
+          </Controls>
+        </Group>
+        <Group id="12" name="Мониторинг">
+          <Controls>
+            <Control type="ButtonPopup" id="203"><Caption>Карта</Caption><Category>Мониторинг</Category>
+              <CommandBar type="Popup" id="310"><Controls>
+                <Control type="Button" id="204"><Caption>Контроллеры</Caption><Category>Мониторинг</Category></Control>
+                <Control type="Button" id="205"><Caption>Осциллограф</Caption><Category>Мониторинг</Category></Control>
+              </Controls></CommandBar>
+            </Control>
+            <Control type="SplitButtonPopup" id="206"><Caption>Журнал</Caption><Category>Журналы</Category>
+              <CommandBar type="Popup" id="311"><Controls>
+                <Control type="Button" id="207"><Caption>Запросы</Caption><Category>Журналы</Category></Control>
+              </Controls></CommandBar>
+            </Control>
+            <Control type="CheckBox" id="208"><Caption>Статистика</Caption><Category>Журналы</Category></Control>
+          </Controls>
+        </Group>
+        <Group id="13" name="Поиск">
+          <Controls>
+            <Control type="ComboBox" id="209"><Caption>Объект</Caption><Category>Поиск</Category><Width>140</Width><DropDown>true</DropDown></Control>
+            <Control type="Edit" id="210"><Caption>Адрес</Caption><Category>Поиск</Category><Width>140</Width></Control>
+          </Controls>
+        </Group>
+      </Groups>
+    </Tab>
+    <Tab id="2" name="Настройка">
+      <Groups>
+        <Group id="21" name="Приложение">
+          <Controls>
+            <Control type="Button" id="32772"><Caption>Настройка</Caption><Category>Приложение</Category></Control>
+            <Control type="Button" id="32773"><Caption>Полный экран</Caption><Category>Приложение</Category></Control>
+          </Controls>
+        </Group>
+      </Groups>
+    </Tab>
+  </Tabs>
+</CommandBar>
+<CommandBar type="Normal" id="301">
+  <Title>Панели</Title>
+  <Controls>
+    <Control type="PaneSwitch" id="211" paneID="5001" toggleMode="true"><Caption>Группы</Caption><Category>Панели</Category></Control>
+    <Control type="Label" id="0"><Caption>Смена:</Caption><Category>Панели</Category></Control>
+    <Control type="ComboBox" id="212"><Caption>Смена</Caption><Category>Панели</Category><Width>90</Width></Control>
+    <Control type="Edit" id="213"><Caption>Поиск</Caption><Category>Панели</Category><Label>true</Label><Width>90</Width><ShowSpinButtons>true</ShowSpinButtons></Control>
+  </Controls>
+</CommandBar>)";
+
+TEST_F(WindowFixture, RibbonLayout)
+{
+    CXTPPaintManager::SetTheme(6);
+    ASSERT_TRUE(XTPSkinManager()->LoadSkin(HB_DEFAULT_SKIN));
+    CXTPPaintManager::SetTheme(6);
+    auto ribbon = LayoutWith(RibbonLayout, R"(
+      <Resource type="Image" id="105" size="Large"><Commands>
+        <ID>200</ID><ID>201</ID><ID>202</ID><ID>203</ID><ID>204</ID><ID>205</ID><ID>206</ID><ID>207</ID>
+        <ID>208</ID><ID>209</ID><ID>210</ID><ID>211</ID><ID>0</ID><ID>32769</ID><ID>32770</ID><ID>32771</ID>
+        <ID>32772</ID><ID>32773</ID><ID>32776</ID><ID>32777</ID><ID>32778</ID></Commands></Resource>
+      <Resource type="Image" id="106"><Commands>
+        <ID>200</ID><ID>201</ID><ID>202</ID><ID>203</ID><ID>204</ID><ID>205</ID><ID>206</ID><ID>207</ID>
+        <ID>208</ID><ID>209</ID><ID>210</ID><ID>211</ID><ID>0</ID><ID>32769</ID><ID>32770</ID><ID>32771</ID>
+        <ID>32772</ID><ID>32773</ID><ID>32776</ID><ID>32777</ID><ID>32778</ID></Commands></Resource>)");
+    ASSERT_TRUE(ribbon);
+    frame.GetCommandBars()->GetCommandBarsOptions()->bLargeIcons = FALSE;
+    Show(*ribbon);
+    EXPECT_TRUE(AppFrameTest::SaveScreenshot(L"layouts-ribbon.png"));
+    Deactivate(*ribbon, *frame.GetCommandBars());
+    layout = nullptr;
+}
+
 TEST_F(WindowFixture, OperatorLayout)
 {
     Show(DefaultLayout(1000));
