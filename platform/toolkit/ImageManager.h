@@ -63,6 +63,19 @@ public:
     // taken as opaque; the caller keeps its bitmap.
     BOOL SetImage(HBITMAP bitmap, UINT id, BOOL alpha, XTPImageState state = xtpImageNormal);
 
+    // An image strip: the bitmap (32-bit with straight alpha when alpha is set, else taken as
+    // opaque) cut into pictures of the size, one for each command in order (command 0 leaves its
+    // picture unused). Size 0 by 0: square pictures of the bitmap's height. A strip narrower than
+    // the commands at that size is cut into as many equal pictures as there are commands. The
+    // caller keeps its bitmap.
+    BOOL SetIcons(HBITMAP bitmap, const UINT* commands, int count, SIZE size, XTPImageState state, BOOL alpha);
+    // The strip from the resources (AppFrame::ResourceHandle()): a "PNG" resource with the id,
+    // else a bitmap resource.
+    BOOL SetIcons(UINT resourceId, const UINT* commands, int count, SIZE size, XTPImageState state = xtpImageNormal);
+    // An icon of the resources, or an .ico file, in its image nearest the size (0 by 0: its own).
+    BOOL SetIcon(UINT resourceId, UINT id, SIZE size, XTPImageState state = xtpImageNormal);
+    BOOL SetIconFromIcoFile(const wchar_t* path, UINT id, SIZE size, XTPImageState state = xtpImageNormal);
+
     // The command's picture of the width; without one of that width the nearest one (the smallest
     // wider, else the widest); null when the command has none.
     CXTPImageManagerIcon* GetImage(UINT id, int width = 16) const noexcept;

@@ -5,6 +5,8 @@
 #include "app/ProgramFiles.h"
 #include "builtins/BuiltIns.h"
 #include "builtins/CmdUI.h"
+#include "building/CommandBarsOptions.h"
+#include "building/LayoutBars.h"
 #include "bus/Framework.h"
 #include "bus/WorkerThread.h"
 #include "cmdline/ShellOptions.h"
@@ -117,6 +119,7 @@ int HB_MainFrameCommon<Frame>::CreateMainWindow(LPCREATESTRUCTW cs)
     if (!this->InitCommandBars() || !GetCommandBars())
         return -1;
     ApplyTheme();
+    ApplyCommandBarsOptions(gui.ThemeOptions.CommandBars, *GetCommandBars()->GetCommandBarsOptions());
     CreateTabClient();
 
     CXTPPaintManager* paint = XTPPaintManager();
@@ -157,7 +160,7 @@ void HB_MainFrameCommon<Frame>::ApplyTheme()
     const int theme = static_cast<int>(options.theme);
     std::wstring skin;
     if (options.theme == XTPPaintTheme::Office2007 || options.theme == XTPPaintTheme::Ribbon)
-        skin = ThemesFolder() + L"default.theme";
+        skin = DefaultThemeFilePath(ThemesFolder());
     else if (options.theme == XTPPaintTheme::Custom)
         skin = ThemesFolder() + options.ThemeFile;
     XTPSkinManager()->LoadSkin(skin.c_str(), options.ThemeIniFile.c_str());
@@ -218,8 +221,10 @@ BOOL HB_MainFrameCommon<Frame>::OnCmdMsg(UINT id, int code, void* extra)
     CXTPControl* control = CXTPControl::FromUI(static_cast<AppFrame::CmdUI*>(extra));
     if (!control)
         return Frame::OnCmdMsg(id, code, extra);
+    // A pane-switch button's own update decides, in both frames: its check mark follows its
+    // pane, and a button without toggle mode is not disabled for want of a handler.
     if (IsPaneSwitchButton(*control))
-        return UpdateSwitchButton(id, extra);
+        return UpdatePaneSwitchButton(*control, *static_cast<AppFrame::CmdUI*>(extra));
     if (control->GetCommandBar())
         return Frame::OnCmdMsg(id, code, extra); // popups
     return UpdateThroughEvent(id, extra);
@@ -395,6 +400,9 @@ void HB_MainFrameCommon<Frame>::ShutDown()
 
     if (UsesFrameTheme())
         EnableFrameTheme(false);
+    // The active layout's descriptors let go of what they built while the kit still stands.
+    if (gui.ActiveLayout)
+        DestroyLayoutBars(*gui.ActiveLayout);
     if (CXTPCommandBars* bars = GetCommandBars())
     {
         bars->RemoveAll();

@@ -52,8 +52,6 @@ protected:
     // (MDI) or through the frame hook (SDI).
     virtual void EnableFrameTheme(bool on) = 0;
     virtual void CreateTabClient() {}
-    // An update of a pane-switch button: MDI lets the button decide, SDI routes it on.
-    virtual BOOL UpdateSwitchButton(UINT id, void* extra) = 0;
 
     // Whether the frame theme is in use: the settings' command-bar theme is Office2007 or Ribbon
     // and the menu bar is not a ribbon.
