@@ -11,6 +11,7 @@
 #include "bus/WorkerThread.h"
 #include "cmdline/ShellOptions.h"
 #include "layouts/LayoutSelection.h"
+#include "panes/DockingPaneOptions.h"
 #include "modules/ModuleManager.h"
 #include "splash/SplashWindow.h"
 #include "strings/StringTable.h"
@@ -19,13 +20,19 @@
 #include "appframe/Ids.h"
 #include "appframe/Ole.h"
 #include "appframe/WinApp.h"
+#include "descriptors/DockingPaneDescriptor.h"
+#include "frames/DockingPaneWindowSelect.h"
 #include "frames/SwitchButton.h"
 #include "toolkit/CommandBars.h"
+#include "toolkit/DockingPaneManager.h"
 #include "toolkit/ImageManager.h"
 #include "toolkit/PaintManager.h"
 #include "toolkit/SkinManager.h"
 
 #include <shlwapi.h>
+
+#include <memory>
+#include <vector>
 
 namespace Harbor_Base
 {
@@ -121,6 +128,8 @@ int HB_MainFrameCommon<Frame>::CreateMainWindow(LPCREATESTRUCTW cs)
     ApplyTheme();
     ApplyCommandBarsOptions(gui.ThemeOptions.CommandBars, *GetCommandBars()->GetCommandBarsOptions());
     CreateTabClient();
+    if (gui.UseDockingPanes && !CreatePaneManager())
+        return -1;
 
     CXTPPaintManager* paint = XTPPaintManager();
     const XTP_COMMANDBARS_ICONSINFO& icons = gui.ThemeOptions.IconInfo;
@@ -130,6 +139,18 @@ int HB_MainFrameCommon<Frame>::CreateMainWindow(LPCREATESTRUCTW cs)
     if (UsesFrameTheme())
         EnableFrameTheme(true);
     return 0;
+}
+
+template <class Frame>
+bool HB_MainFrameCommon<Frame>::CreatePaneManager()
+{
+    auto manager = std::make_unique<CXTPDockingPaneManager>();
+    if (!manager->InstallDockingPanes(this, TRUE))
+        return false;
+    manager->SetWindowSelectClass(&DockingPaneWindowSelect::Create);
+    ApplyDockingPaneOptions(Gui().ThemeOptions.DockingPanes, *manager);
+    m_paneManager = manager.release();
+    return true;
 }
 
 template <class Frame>
@@ -251,7 +272,60 @@ LRESULT HB_MainFrameCommon<Frame>::WindowProc(UINT message, WPARAM wParam, LPARA
     LRESULT result = 0;
     if (HB_Framework::HandleMarshalledCall(message, wParam, lParam, result))
         return result;
+    if (message == XTP_WM_DOCKINGPANE_NOTIFY)
+        return OnDockingPaneNotify(wParam, reinterpret_cast<CXTPDockingPane*>(lParam));
     return Frame::WindowProc(message, wParam, lParam);
+}
+
+// --- docking panes ---------------------------------------------------------------------------
+
+template <class Frame>
+LRESULT HB_MainFrameCommon<Frame>::OnDockingPaneNotify(WPARAM code, CXTPDockingPane* pane)
+{
+    if (!pane || (code != XTP_DPN_NEEDWINDOW && code != XTP_DPN_CLOSING))
+        return 1;
+    // A pane that has a window asks for none; one without closes without asking.
+    if ((code == XTP_DPN_NEEDWINDOW) == (pane->GetChild() != nullptr))
+        return 1;
+    HB_AppLayout* layout = Gui().ActiveLayout;
+    if (!layout)
+        return 0;
+    // The descriptors of the pane's id that hold this very pane (a copy: answers may change them).
+    std::vector<HB_DockingPane_Descriptor*> descriptors;
+    const auto [first, last] = layout->PanesById.equal_range(pane->GetID());
+    for (auto it = first; it != last; ++it)
+        if (it->second && it->second->pane == pane)
+            descriptors.push_back(it->second);
+    HB_Application* app = HB_Application::Instance();
+    for (HB_DockingPane_Descriptor* descriptor : descriptors)
+    {
+        if (code == XTP_DPN_NEEDWINDOW)
+        {
+            if (descriptor->id == HB_PROPERTY_GRID_PANE_ID)
+                continue; // the property grid's pane is the settings dialogs' to fill
+            HB_BuiltIns* builtIns = BuiltIns();
+            if (IHBEvent* event = builtIns ? builtIns->DockingPaneCreateEvent() : nullptr)
+            {
+                Harbor::DockingPaneCreate_Param param{descriptor->id, descriptor};
+                event->Fire(&param, 0);
+            }
+            continue;
+        }
+        if (descriptor->id == HB_PROPERTY_GRID_PANE_ID)
+        {
+            if (const HWND window = pane->GetChild())
+            {
+                pane->Detach();
+                ::DestroyWindow(window);
+            }
+            continue;
+        }
+        // While the application closes, panes go without asking their views.
+        if (!(app && app->IsClosing()) && !descriptor->CanClose())
+            return XTP_DPN_REFUSE;
+        descriptor->SetWindow(nullptr);
+    }
+    return 1;
 }
 
 // --- layouts and full screen -----------------------------------------------------------------
@@ -343,8 +417,20 @@ bool HB_MainFrameCommon<Frame>::SetControlParams(const Harbor::SetControlParams_
 template <class Frame>
 void HB_MainFrameCommon<Frame>::DestroyPaneManager() noexcept
 {
-    // The manager comes with the layouts; none is made yet.
+    CXTPDockingPaneManager* manager = m_paneManager;
+    if (!manager)
+        return;
+    manager->EnableKeyboardNavigate(0);
+    // Each open pane is closed as the user would; the closing flag lets its window go unasked.
+    manager->CloseAll();
+    // Nothing reaches the manager once it is going: not the services, not the descriptors (whose
+    // modules may still call SetWindow while they shut down).
     m_paneManager = nullptr;
+    if (HB_AppLayout* layout = Gui().ActiveLayout)
+        for (HB_DockingPane_Descriptor* pane : layout->DockingPanes)
+            if (pane)
+                pane->ForgetPane();
+    delete manager;
 }
 
 template <class Frame>

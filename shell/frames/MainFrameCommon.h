@@ -14,6 +14,7 @@
 #include <string>
 
 struct HB_GUISettings;
+class CXTPDockingPane;
 
 namespace Harbor_Base
 {
@@ -67,6 +68,10 @@ protected:
 
 private:
     void CreateStatusBar();
+    // The docking-pane manager installed in this frame with the settings' options.
+    bool CreatePaneManager();
+    // 0x2AAD: a pane asks for its window (code 1) or is about to close (code 3, -1 refuses).
+    LRESULT OnDockingPaneNotify(WPARAM code, CXTPDockingPane* pane);
     // Ends the docking-pane manager before the modules shut down: nothing reaches it afterwards.
     void DestroyPaneManager() noexcept;
     void FireCommand(UINT id);
