@@ -105,13 +105,12 @@ RECT SplitArrowRect(const RECT& control, bool horizontal)
 
 void DrawCommandIcon(HDC dc, const CXTPImageManagerIcon& icon, const RECT& at, bool enabled, XTPImageState state)
 {
-    HBITMAP bitmap = icon.GetAlphaBitmap(state);
+    HBITMAP bitmap = enabled ? icon.GetAlphaBitmap(state) : icon.GetFadedBitmap();
     if (!bitmap)
         return;
     HDC source = CreateCompatibleDC(dc);
     HGDIOBJ previous = SelectObject(source, bitmap);
-    // Disabled pictures are drawn faded, as the icon options' disabled icons.
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(enabled ? 255 : 90), AC_SRC_ALPHA};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     AlphaBlend(dc, at.left, at.top, at.right - at.left, at.bottom - at.top, source, 0, 0, icon.GetWidth(),
                icon.GetHeight(), blend);
     SelectObject(source, previous);

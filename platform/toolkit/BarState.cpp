@@ -21,9 +21,7 @@ StoredPlacement PlacementOf(const CXTPToolBar& bar)
     {
         placement.side = dock->GetPosition();
         placement.row = dock->FindRow(&bar);
-        const RECT rect = bar.GetBarRect();
-        const RECT area = dock->GetRect();
-        placement.offset = dock->IsVerticalPosition() ? rect.top - area.top : rect.left - area.left;
+        placement.offset = dock->GetOffset(&bar);
     }
     else if (bar.GetPosition() == xtpBarPositionFloating)
     {

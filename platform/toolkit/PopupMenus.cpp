@@ -199,7 +199,7 @@ private:
         MENUITEMINFOW item{};
         item.cbSize = sizeof(item);
         item.fMask = MIIM_BITMAP;
-        item.hbmpItem = picture->GetAlphaBitmap(control.GetEnabled() ? xtpImageNormal : xtpImageDisabled);
+        item.hbmpItem = control.GetEnabled() ? picture->GetAlphaBitmap() : picture->GetFadedBitmap();
         SetMenuItemInfoW(menu, id, FALSE, &item);
     }
 

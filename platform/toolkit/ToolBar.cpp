@@ -80,6 +80,15 @@ int CXTPDockBar::FindRow(const CXTPToolBar* bar) const noexcept
     return -1;
 }
 
+int CXTPDockBar::GetOffset(const CXTPToolBar* bar) const noexcept
+{
+    for (const auto& row : m_rows)
+        for (const Entry& entry : row)
+            if (entry.bar == bar)
+                return entry.offset;
+    return 0;
+}
+
 int CXTPDockBar::GetBarCount() const noexcept
 {
     int count = 0;
@@ -100,13 +109,14 @@ void CXTPDockBar::DockBar(CXTPToolBar* bar, int row, int offset, bool newRow)
                           entries.end());
     else if (bar->m_dockBar)
         bar->m_dockBar->RemoveBar(bar);
-    offset = std::max(offset, 0);
     row = std::clamp(row, 0, GetRowCount());
     if (newRow || row >= GetRowCount())
         m_rows.insert(m_rows.begin() + row, std::vector<Entry>{});
     auto& entries = m_rows[static_cast<size_t>(row)];
-    auto at = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.offset > offset; });
-    entries.insert(at, Entry{bar, offset});
+    // A bar put where another stands takes its place: it goes before it (an offset before the
+    // row's start counts as its start).
+    auto at = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.offset >= offset; });
+    entries.insert(at, Entry{bar, std::max(offset, 0)});
     DropEmptyRows();
     bar->m_dockBar = this;
     bar->CXTPCommandBar::SetPosition(m_side);
