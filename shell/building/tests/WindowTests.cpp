@@ -5,6 +5,8 @@
 
 #include "descriptors/CommandBarDescriptors.h"
 
+#include "toolkit/BarLayout.h"
+#include "toolkit/CustomizeSheet.h"
 #include "toolkit/ImageManager.h"
 #include "toolkit/PaintManager.h"
 #include "toolkit/SkinManager.h"
@@ -153,5 +155,93 @@ TEST_F(WindowFixture, EngineerLayout)
 {
     Show(DefaultLayout(2000));
     EXPECT_TRUE(AppFrameTest::SaveScreenshot(L"layouts-engineer.png"));
+}
+
+// The screen point in the middle of a control of a docked tool bar.
+POINT MiddleOf(CXTPToolBar& bar, int id)
+{
+    const RECT place = bar.GetBarRect();
+    for (const Toolkit::Detail::ControlPlace& p :
+         Toolkit::Detail::LayoutBar(bar, true, place.right - place.left).controls)
+        if (p.control->GetID() == id)
+        {
+            POINT middle{place.left + (p.rect.left + p.rect.right) / 2, place.top + (p.rect.top + p.rect.bottom) / 2};
+            CXTPCommandBars* bars = bar.GetCommandBars();
+            ClientToScreen(bars->GetSite(), &middle);
+            return middle;
+        }
+    ADD_FAILURE() << "no control " << id;
+    return {};
+}
+
+TEST_F(WindowFixture, TheBarsWindowStandsWhereTheModelPutItAndAClickRunsTheCommand)
+{
+    Show(DefaultLayout(1000));
+    CXTPToolBar* bar = frame.GetCommandBars()->GetToolBar(100);
+    ASSERT_NE(bar, nullptr);
+    RECT model{};
+    bar->GetWindowRect(&model);
+    const POINT inside{(model.left + model.right) / 2, (model.top + model.bottom) / 2};
+    HWND window = WindowFromPoint(inside);
+    ASSERT_NE(window, frame.m_hWnd) << "a bar window is there";
+    RECT shown{};
+    GetWindowRect(window, &shown);
+    EXPECT_TRUE(EqualRect(&shown, &model)) << shown.left << "," << shown.top << " " << shown.right << "," << shown.bottom;
+
+    POINT button = MiddleOf(*bar, 206);
+    HWND target = WindowFromPoint(button);
+    ScreenToClient(target, &button);
+    SendMessageW(target, WM_MOUSEMOVE, 0, MAKELPARAM(button.x, button.y));
+    SendMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
+    SendMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(button.x, button.y));
+    PumpPending();
+    ASSERT_FALSE(frame.commands.empty());
+    EXPECT_EQ(frame.commands.back(), 206u);
+}
+
+TEST_F(WindowFixture, TheLayoutsShortcutsRunTheirCommands)
+{
+    Show(DefaultLayout(1000));
+    frame.commands.clear();
+    PostMessageW(frame.m_hWnd, WM_KEYDOWN, VK_F11, 0);
+    PumpUntil([&] { return !frame.commands.empty(); }, std::chrono::seconds(5));
+    ASSERT_EQ(frame.commands.size(), 1u);
+    EXPECT_EQ(frame.commands[0], 32773u) << "F11: full screen";
+}
+
+bool g_sheetSaved = false;
+
+void CALLBACK CaptureAndCloseSheet(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    if (HWND shown = CXTPCustomizeSheet::GetShownWindow())
+    {
+        RedrawWindow(shown, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        g_sheetSaved = AppFrameTest::SaveScreenshot(L"layouts-customize.png");
+    }
+    CXTPCustomizeSheet::CloseShown();
+}
+
+TEST_F(WindowFixture, TheCustomiseSheet)
+{
+    Show(DefaultLayout(2000));
+    CXTPCommandBars* bars = frame.GetCommandBars();
+    CXTPCustomizeSheet sheet(bars);
+    CXTPCustomizeKeyboardPage keyboard(&sheet);
+    sheet.AddPage(&keyboard);
+    CXTPCustomizeOptionsPage options(&sheet);
+    sheet.AddPage(&options);
+    for (int i = 0; i < bars->GetCount(); ++i)
+    {
+        keyboard.AddCategories(bars->GetAt(i)->GetControls());
+        sheet.GetCommandsPage()->AddCategories(bars->GetAt(i)->GetControls());
+    }
+    EXPECT_EQ(sheet.GetPageCount(), 4);
+    g_sheetSaved = false;
+    SetTimer(nullptr, 0, 300, CaptureAndCloseSheet);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_TRUE(g_sheetSaved);
+    bars->EnableCustomization(FALSE);
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL) << "nothing while customisation is off";
 }
 } // namespace
