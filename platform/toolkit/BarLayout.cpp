@@ -8,6 +8,7 @@
 #include "toolkit/PaintManager.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace Toolkit::Detail
 {
@@ -60,17 +61,39 @@ std::wstring PlainCaption(const wchar_t* caption)
 
 SIZE TextExtent(const std::wstring& text, bool bold)
 {
-    HDC dc = CreateCompatibleDC(nullptr);
+    // Bars are laid out often (docking, every frame layout, every bar window's size): the widths
+    // of their captions are measured once per font. GUI thread only, as every bar.
+    struct Measurer
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HFONT font = nullptr;
+        int height = 0;
+        std::unordered_map<std::wstring, LONG> widths;
+    };
+    static Measurer regular, strong;
+    Measurer& m = bold ? strong : regular;
     CXTPPaintManager* paint = XTPPaintManager();
-    HGDIOBJ old = SelectObject(dc, bold ? paint->GetRegularBoldFont() : paint->GetRegularFont());
-    SIZE size{0, 0};
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    if (!text.empty())
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    size.cy = metrics.tmHeight;
-    SelectObject(dc, old);
-    DeleteDC(dc);
+    HFONT font = bold ? paint->GetRegularBoldFont() : paint->GetRegularFont();
+    if (font != m.font || m.widths.size() > 8192)
+    {
+        m.font = font;
+        m.widths.clear();
+        SelectObject(m.dc, font);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(m.dc, &metrics);
+        m.height = metrics.tmHeight;
+    }
+    SIZE size{0, m.height};
+    if (text.empty())
+        return size;
+    auto found = m.widths.find(text);
+    if (found == m.widths.end())
+    {
+        SIZE measured{};
+        GetTextExtentPoint32W(m.dc, text.c_str(), static_cast<int>(text.size()), &measured);
+        found = m.widths.emplace(text, measured.cx).first;
+    }
+    size.cx = found->second;
     return size;
 }
 

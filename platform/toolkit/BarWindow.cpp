@@ -67,6 +67,9 @@ BarWindow::BarWindow(BarsWindowsImpl& owner, CXTPCommandBar& bar, wxWindow* pare
 {
     m_bar->InternalAddRef();
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // Made hidden: a docked bar shows once its dock bar has placed it, a popup's when it pops up.
+    if (!inPopup && dynamic_cast<DockWindow*>(parent))
+        Hide();
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE | wxCLIP_CHILDREN,
            L"commandbar");
     SetFont(KitFont());

@@ -112,6 +112,8 @@ public:
     // The bar windows move to where the dock bar's last layout put their bars.
     void PlaceBars();
 
+    WXLRESULT MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lParam) override;
+
 private:
     void OnPaint(wxPaintEvent& event);
     void OnRightUp(wxMouseEvent& event);
@@ -207,8 +209,12 @@ public:
     void ShowFlyBy(const CXTPControl* control);
     // The user asks for the customise sheet.
     void Customize();
+    // The posted message that brings the windows up to date and destroys those put aside.
+    static constexpr UINT DeferredWork = WM_APP + 0x4842;
+    void DoDeferredWork();
 
 private:
+    void DestroyLater(wxWindow* window);
     void Schedule();
     void SyncBar(CXTPCommandBar* bar);
 
@@ -219,8 +225,8 @@ private:
     std::map<CXTPCommandBar*, wxWeakRef<BarWindow>> m_barWindows;
     std::map<CXTPCommandBar*, wxWeakRef<FloatingFrame>> m_floating;
     std::map<CXTPCommandBar*, wxWeakRef<RibbonWindow>> m_ribbons;
+    std::vector<wxWeakRef<wxWindow>> m_dying;
     bool m_scheduled = false;
     bool m_layoutWanted = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 } // namespace Toolkit::Detail

@@ -17,23 +17,6 @@ namespace
 {
 constexpr UINT CustomizeCommand = 0x88B9;
 
-template <class Window>
-void DestroyLater(wxWindow* frame, Window* window)
-{
-    if (!window)
-        return;
-    // A window may be destroyed from inside its own handler (a button whose command switches the
-    // layout): it is hidden now and goes once the handler has returned.
-    window->Hide();
-    wxWeakRef<wxWindow> weak(window);
-    if (frame)
-        frame->CallAfter([weak] {
-            if (wxWindow* w = weak.get())
-                w->Destroy();
-        });
-    else
-        window->Destroy();
-}
 } // namespace
 
 std::unique_ptr<BarsWindows> BarsWindows::Make(CXTPCommandBars& bars, HWND site)
@@ -58,7 +41,9 @@ BarsWindowsImpl::BarsWindowsImpl(CXTPCommandBars& bars, AppFrame::FrameWnd* fram
 
 BarsWindowsImpl::~BarsWindowsImpl()
 {
-    *m_alive = false;
+    for (auto& window : m_dying)
+        if (window)
+            window->Destroy();
     for (auto& [bar, window] : m_ribbons)
         if (window)
             window->Destroy();
@@ -86,14 +71,36 @@ DockWindow* BarsWindowsImpl::DockOf(const CXTPDockBar* dock) const noexcept
 
 void BarsWindowsImpl::Schedule()
 {
-    if (m_scheduled || !m_frameWindow)
+    if (m_scheduled)
         return;
-    m_scheduled = true;
-    std::weak_ptr<bool> alive = m_alive;
-    m_frameWindow->CallAfter([this, alive] {
-        if (auto live = alive.lock(); live && *live)
-            Sync(false);
-    });
+    // A window message, not an idle-time call: it comes through every message loop.
+    DockWindow* mailbox = m_docks.empty() ? nullptr : m_docks.front().get();
+    if (mailbox && PostMessageW(static_cast<HWND>(mailbox->GetHWND()), DeferredWork, 0, 0))
+        m_scheduled = true;
+}
+
+void BarsWindowsImpl::DoDeferredWork()
+{
+    // Windows put aside first: none of them is in a handler of its own any more.
+    std::vector<wxWeakRef<wxWindow>> dying = std::move(m_dying);
+    m_dying.clear();
+    for (auto& window : dying)
+        if (window)
+            window->Destroy();
+    if (m_scheduled)
+        Sync(false);
+}
+
+void BarsWindowsImpl::DestroyLater(wxWindow* window)
+{
+    if (!window)
+        return;
+    // A window may be destroyed from inside its own handler (a button whose command switches the
+    // layout): it is hidden now and goes once that handler has returned.
+    window->Hide();
+    m_dying.emplace_back(window);
+    m_scheduled = false;
+    Schedule();
 }
 
 void BarsWindowsImpl::Invalidate(CXTPCommandBar*)
@@ -106,17 +113,17 @@ void BarsWindowsImpl::BarRemoved(CXTPCommandBar* bar)
 {
     if (auto found = m_barWindows.find(bar); found != m_barWindows.end())
     {
-        DestroyLater(m_frameWindow.get(), found->second.get());
+        DestroyLater(found->second.get());
         m_barWindows.erase(found);
     }
     if (auto found = m_floating.find(bar); found != m_floating.end())
     {
-        DestroyLater(m_frameWindow.get(), found->second.get());
+        DestroyLater(found->second.get());
         m_floating.erase(found);
     }
     if (auto found = m_ribbons.find(bar); found != m_ribbons.end())
     {
-        DestroyLater(m_frameWindow.get(), found->second.get());
+        DestroyLater(found->second.get());
         m_ribbons.erase(found);
     }
     m_layoutWanted = true;
@@ -167,7 +174,7 @@ void BarsWindowsImpl::SyncBar(CXTPCommandBar* bar)
         auto& window = m_ribbons[bar];
         if (window && window->GetParent() != parent)
         {
-            DestroyLater(m_frameWindow.get(), window.get());
+            DestroyLater(window.get());
             window = nullptr;
         }
         if (!window)
@@ -181,27 +188,28 @@ void BarsWindowsImpl::SyncBar(CXTPCommandBar* bar)
     {
         if (auto found = m_floating.find(bar); found != m_floating.end())
         {
-            DestroyLater(m_frameWindow.get(), found->second.get());
+            DestroyLater(found->second.get());
             m_floating.erase(found);
         }
         DockWindow* parent = DockOf(dock);
         auto& window = m_barWindows[bar];
         if (window && window->GetParent() != parent)
         {
-            DestroyLater(m_frameWindow.get(), window.get());
+            DestroyLater(window.get());
             window = nullptr;
         }
         if (!window)
-            window = new BarWindow(*this, *toolBar, parent);
+            window = new BarWindow(*this, *toolBar, parent); // shown by its dock bar once placed
         window->SetHorizontal(!dock->IsVerticalPosition());
         window->Update();
-        window->Show(visible);
+        if (!visible)
+            window->Hide();
         return;
     }
 
     if (auto found = m_barWindows.find(bar); found != m_barWindows.end())
     {
-        DestroyLater(m_frameWindow.get(), found->second.get());
+        DestroyLater(found->second.get());
         m_barWindows.erase(found);
     }
     if (toolBar->GetPosition() != xtpBarPositionFloating)

@@ -65,7 +65,10 @@ void DockWindow::PlaceBar(const RECT& rect)
 
 void DockWindow::PlaceBars()
 {
+    // All bar windows move at once (one deferred move), and show where they stand.
     const RECT area = m_dock.GetRect();
+    std::vector<std::pair<HWND, RECT>> places;
+    std::vector<wxWindow*> shown;
     for (wxWindowList::compatibility_iterator node = GetChildren().GetFirst(); node; node = node->GetNext())
     {
         wxWindow* child = node->GetData();
@@ -77,8 +80,35 @@ void DockWindow::PlaceBars()
         if (!bar || bar->GetDockBar() != &m_dock || !bar->IsVisible())
             continue;
         const RECT r = bar->GetBarRect();
-        child->SetSize(r.left - area.left, r.top - area.top, r.right - r.left, r.bottom - r.top);
+        shown.push_back(child);
+        places.push_back({static_cast<HWND>(child->GetHWND()),
+                          {r.left - area.left, r.top - area.top, r.right - area.left, r.bottom - area.top}});
     }
+    HDWP batch = BeginDeferWindowPos(static_cast<int>(places.size()));
+    for (const auto& [window, r] : places)
+        if (batch)
+            batch = DeferWindowPos(batch, window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    if (batch)
+        EndDeferWindowPos(batch);
+    else
+        for (const auto& [window, r] : places)
+            SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // The framework learns that they show (nothing moves any more).
+    for (wxWindow* child : shown)
+        if (!child->IsShown())
+            child->Show();
+}
+
+WXLRESULT DockWindow::MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lParam)
+{
+    if (message == BarsWindowsImpl::DeferredWork)
+    {
+        m_owner.DoDeferredWork();
+        return 0;
+    }
+    return wxWindow::MSWWindowProc(message, wParam, lParam);
 }
 
 void DockWindow::OnPaint(wxPaintEvent&)
