@@ -171,9 +171,10 @@ void BarWindow::MakeEmbedded()
 {
     for (Embedded& box : m_embedded)
     {
-        box.window->Destroy();
+        // A box may be made again from inside its own handler (its command changed the bar).
+        m_owner.DestroyLater(box.window);
         if (box.spin)
-            box.spin->Destroy();
+            m_owner.DestroyLater(box.spin);
         box.control->InternalRelease();
     }
     m_embedded.clear();
@@ -328,6 +329,7 @@ void BarWindow::Execute(CXTPControl* control)
     if (!control || !control->GetEnabled())
         return;
     // The command may take the control (and this bar) away: both stay valid objects meanwhile.
+    BarsWindowsImpl::HandlerScope handler(m_owner);
     control->InternalAddRef();
     m_bar->InternalAddRef();
     std::function<void()> done = onExecuted;
@@ -346,6 +348,7 @@ void BarWindow::OpenDropDown(CXTPControl* control, const RECT& place)
         Execute(control);
         return;
     }
+    BarsWindowsImpl::HandlerScope handler(m_owner);
     m_state.pressed = control;
     Refresh(false);
     Update();
@@ -368,6 +371,7 @@ void BarWindow::OpenForKeyboard(CXTPControl* control)
 
 void BarWindow::ShowExpandMenu()
 {
+    BarsWindowsImpl::HandlerScope handler(m_owner);
     std::vector<CXTPControl*> hidden;
     for (const ControlPlace& place : Geometry().controls)
         if (!place.fits)
@@ -457,6 +461,7 @@ void BarWindow::DragTo(const wxPoint& screen, bool drop)
         m_dragFrameShown = true;
         return;
     }
+    BarsWindowsImpl::HandlerScope handler(m_owner);
     if (target)
         bars.DockCommandBar(toolBar, &rect, target);
     else
@@ -573,6 +578,7 @@ void BarWindow::OnLeftDouble(wxMouseEvent& event)
         OnLeftDown(event);
         return;
     }
+    BarsWindowsImpl::HandlerScope handler(m_owner);
     RECT rect{};
     toolBar->GetWindowRect(&rect);
     m_owner.Bars().FloatCommandBar(toolBar, {rect.left, rect.top, 0, 0});
@@ -581,6 +587,7 @@ void BarWindow::OnLeftDouble(wxMouseEvent& event)
 
 void BarWindow::OnRightUp(wxMouseEvent& event)
 {
+    BarsWindowsImpl::HandlerScope handler(m_owner);
     if (!m_inPopup)
         m_owner.ShowBarsMenu(ClientToScreen(event.GetPosition()), this);
 }

@@ -213,8 +213,24 @@ public:
     static constexpr UINT DeferredWork = WM_APP + 0x4842;
     void DoDeferredWork();
 
-private:
+    // While a bar window's handler runs a command, windows that go are only put aside: the
+    // command may take away the very window whose handler runs it.
+    class HandlerScope
+    {
+    public:
+        explicit HandlerScope(BarsWindowsImpl& owner) noexcept : m_owner(owner) { ++m_owner.m_handlerDepth; }
+        ~HandlerScope() { --m_owner.m_handlerDepth; }
+        HandlerScope(const HandlerScope&) = delete;
+        HandlerScope& operator=(const HandlerScope&) = delete;
+
+    private:
+        BarsWindowsImpl& m_owner;
+    };
+
+    // A window that goes: at once, or put aside while a handler runs (see HandlerScope).
     void DestroyLater(wxWindow* window);
+
+private:
     void Schedule();
     void SyncBar(CXTPCommandBar* bar);
 
@@ -226,6 +242,7 @@ private:
     std::map<CXTPCommandBar*, wxWeakRef<FloatingFrame>> m_floating;
     std::map<CXTPCommandBar*, wxWeakRef<RibbonWindow>> m_ribbons;
     std::vector<wxWeakRef<wxWindow>> m_dying;
+    int m_handlerDepth = 0;
     bool m_scheduled = false;
     bool m_layoutWanted = false;
 };

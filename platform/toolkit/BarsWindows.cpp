@@ -95,8 +95,14 @@ void BarsWindowsImpl::DestroyLater(wxWindow* window)
 {
     if (!window)
         return;
-    // A window may be destroyed from inside its own handler (a button whose command switches the
-    // layout): it is hidden now and goes once that handler has returned.
+    // Outside the bar windows' handlers a window goes at once, before the frame could take its
+    // window away underneath it. Inside one (a button whose command switches the layout) it is
+    // hidden now and goes once that handler has returned.
+    if (m_handlerDepth == 0)
+    {
+        window->Destroy();
+        return;
+    }
     window->Hide();
     m_dying.emplace_back(window);
     m_scheduled = false;

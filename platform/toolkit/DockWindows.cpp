@@ -124,6 +124,7 @@ void DockWindow::OnPaint(wxPaintEvent&)
 
 void DockWindow::OnRightUp(wxMouseEvent& event)
 {
+    BarsWindowsImpl::HandlerScope handler(m_owner);
     m_owner.ShowBarsMenu(ClientToScreen(event.GetPosition()), this);
 }
 
@@ -158,6 +159,7 @@ void FloatingFrame::OnClose(wxCloseEvent& event)
     // Closing a floating bar hides it; the frame goes with its bar.
     if (event.CanVeto())
         event.Veto();
+    BarsWindowsImpl::HandlerScope handler(m_owner);
     if (m_bar.IsCloseable())
         m_owner.Bars().ShowCommandBar(&m_bar, FALSE);
 }

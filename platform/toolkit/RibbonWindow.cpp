@@ -99,7 +99,7 @@ void RibbonWindow::Build()
     m_items.clear();
     m_panelGroups.clear();
     if (m_wxRibbon)
-        m_wxRibbon->Destroy();
+        m_owner.DestroyLater(m_wxRibbon);
     m_wxRibbon = nullptr;
 
     // The ribbon's own controls (outside the groups) stand in a row above the tabs.
@@ -111,7 +111,7 @@ void RibbonWindow::Build()
         m_quickAccess = new BarWindow(m_owner, *m_ribbon, this);
     else if (!ownControls && m_quickAccess)
     {
-        m_quickAccess->Destroy();
+        m_owner.DestroyLater(m_quickAccess);
         m_quickAccess = nullptr;
     }
 
@@ -165,7 +165,8 @@ void RibbonWindow::Build()
                         if (!combo->GetDropDownListStyle())
                             window->SetHint(*combo->GetEditHint() ? combo->GetEditHint()
                                                                   : PlainCaption(combo->GetCaption()).c_str());
-                        window->Bind(wxEVT_COMBOBOX, [combo, window](wxCommandEvent&) {
+                        window->Bind(wxEVT_COMBOBOX, [this, combo, window](wxCommandEvent&) {
+                            BarsWindowsImpl::HandlerScope handler(m_owner);
                             combo->SetEditText(window->GetValue().wc_str());
                             combo->OnExecute();
                         });
@@ -178,7 +179,8 @@ void RibbonWindow::Build()
                                                       wxTE_PROCESS_ENTER | (edit->GetReadOnly() ? wxTE_READONLY : 0));
                         window->SetHint(*edit->GetEditHint() ? edit->GetEditHint()
                                                              : PlainCaption(edit->GetCaption()).c_str());
-                        window->Bind(wxEVT_TEXT_ENTER, [edit, window](wxCommandEvent&) {
+                        window->Bind(wxEVT_TEXT_ENTER, [this, edit, window](wxCommandEvent&) {
+                            BarsWindowsImpl::HandlerScope handler(m_owner);
                             edit->SetEditText(window->GetValue().wc_str());
                             edit->OnExecute();
                         });
@@ -244,6 +246,7 @@ void RibbonWindow::Build()
     }
 
     m_wxRibbon->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this](wxRibbonButtonBarEvent& event) {
+        BarsWindowsImpl::HandlerScope handler(m_owner);
         for (const Item& item : m_items)
             if (item.buttons == event.GetBar() && item.id == event.GetId())
             {
@@ -255,6 +258,7 @@ void RibbonWindow::Build()
             }
     });
     m_wxRibbon->Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, [this](wxRibbonButtonBarEvent& event) {
+        BarsWindowsImpl::HandlerScope handler(m_owner);
         for (const Item& item : m_items)
             if (item.buttons == event.GetBar() && item.id == event.GetId())
             {
@@ -267,6 +271,7 @@ void RibbonWindow::Build()
     });
     m_wxRibbon->Bind(wxEVT_RIBBONPANEL_EXTBUTTON_ACTIVATED, [this](wxRibbonPanelEvent& event) {
         // The option button's command is its group's id.
+        BarsWindowsImpl::HandlerScope handler(m_owner);
         auto* group = static_cast<CXTPRibbonGroup*>(event.GetPanel() ? event.GetPanel()->GetClientData() : nullptr);
         if (group && m_owner.Site() && group->GetID() > 0 && group->GetID() <= 0xFFFF)
             SendMessageW(m_owner.Site(), WM_COMMAND, MAKEWPARAM(group->GetID(), 0), 0);
