@@ -207,9 +207,7 @@ BOOL CXTPCommandBars::SaveBarState(const wchar_t* section, BOOL)
         if (!toolBar)
             continue;
         CXTPPropExchange* section = state.GetSection((L"Bar" + std::to_wstring(count++)).c_str());
-        std::wstring cls = bar->GetRuntimeClass()->className;
-        PX_String(section, L"Class", cls);
-        bar->DoPropExchange(section);
+        XTPStoreBar(section, *bar);
         StoredPlacement placement = Toolkit::Detail::PlacementOf(*toolBar);
         Toolkit::Detail::ExchangePlacement(section, placement);
     }
@@ -261,10 +259,7 @@ BOOL CXTPCommandBars::LoadBarState(const wchar_t* section, BOOL)
         CXTPPropExchange* section = state->GetSection((L"Bar" + std::to_wstring(i)).c_str());
         if (!section)
             break;
-        std::wstring cls;
-        PX_String(section, L"Class", cls);
-        const CXTPBarClass* barClass = XTPFindBarClass(cls.c_str());
-        CXTPCommandBar* made = barClass ? barClass->create() : nullptr;
+        CXTPCommandBar* made = XTPMakeStoredBar(section);
         auto* toolBar = dynamic_cast<CXTPToolBar*>(made);
         if (!toolBar)
         {

@@ -159,6 +159,28 @@ std::vector<CXTPToolBar*> ListedBars(CXTPCommandBars& bars)
     return listed;
 }
 
+// The commands of the category chosen at `index` into the list (and `shown`, in the same order).
+void FillCommands(const CXTPCustomizeCategories& categories, int index, wxItemContainer* list,
+                  std::vector<CXTPControl*>& shown)
+{
+    list->Clear();
+    shown.clear();
+    if (index < 0 || index >= categories.GetCount())
+        return;
+    for (CXTPControl* control : categories.GetControls(categories.GetName(index)))
+    {
+        shown.push_back(control);
+        list->Append(Caption(control));
+    }
+}
+
+// The category names, "(none)" for the empty one.
+void FillCategories(const CXTPCustomizeCategories& categories, wxItemContainer* list)
+{
+    for (int i = 0; i < categories.GetCount(); ++i)
+        list->Append(categories.GetName(i).empty() ? std::wstring(L"(none)") : categories.GetName(i));
+}
+
 void RedrawAll(CXTPCommandBars& bars)
 {
     for (int i = 0; i < bars.GetCount(); ++i)
@@ -270,8 +292,7 @@ private:
         auto* page = new wxPanel(parent);
         CXTPCustomizeCategories& categories = commands.GetCategories();
         auto* names = new wxListBox(page, wxID_ANY);
-        for (int i = 0; i < categories.GetCount(); ++i)
-            names->Append(categories.GetName(i).empty() ? std::wstring(L"(none)") : categories.GetName(i));
+        FillCategories(categories, names);
         auto* list = new wxListBox(page, wxID_ANY);
         auto* description = new wxStaticText(page, wxID_ANY, L"");
         auto* target = new wxChoice(page, wxID_ANY);
@@ -288,16 +309,7 @@ private:
         auto* add = new wxButton(page, wxID_ANY, L"&Add to toolbar");
         auto shown = std::make_shared<std::vector<CXTPControl*>>();
         names->Bind(wxEVT_LISTBOX, [&categories, names, list, shown](wxCommandEvent&) {
-            list->Clear();
-            shown->clear();
-            const int index = names->GetSelection();
-            if (index < 0)
-                return;
-            for (CXTPControl* control : categories.GetControls(categories.GetName(index)))
-            {
-                shown->push_back(control);
-                list->Append(Caption(control));
-            }
+            FillCommands(categories, names->GetSelection(), list, *shown);
         });
         list->Bind(wxEVT_LISTBOX, [list, description, shown](wxCommandEvent&) {
             const int index = list->GetSelection();
@@ -351,8 +363,7 @@ private:
         CXTPCustomizeCategories& categories = keyboard.GetCategories();
         CXTPShortcutManager* shortcuts = m_bars.GetShortcutManager();
         auto* names = new wxChoice(page, wxID_ANY);
-        for (int i = 0; i < categories.GetCount(); ++i)
-            names->Append(categories.GetName(i).empty() ? std::wstring(L"(none)") : categories.GetName(i));
+        FillCategories(categories, names);
         auto* list = new wxListBox(page, wxID_ANY);
         auto* keys = new wxListBox(page, wxID_ANY);
         auto* entry = new wxTextCtrl(page, wxID_ANY, L"", wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
@@ -370,15 +381,7 @@ private:
                 keys->Append(text);
         };
         names->Bind(wxEVT_CHOICE, [&categories, names, list, shown, showKeys](wxCommandEvent&) {
-            list->Clear();
-            shown->clear();
-            const int index = names->GetSelection();
-            if (index >= 0)
-                for (CXTPControl* control : categories.GetControls(categories.GetName(index)))
-                {
-                    shown->push_back(control);
-                    list->Append(Caption(control));
-                }
+            FillCommands(categories, names->GetSelection(), list, *shown);
             showKeys();
         });
         list->Bind(wxEVT_LISTBOX, [showKeys](wxCommandEvent&) { showKeys(); });

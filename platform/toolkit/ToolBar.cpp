@@ -12,9 +12,7 @@ XTP_IMPLEMENT_BAR_CLASS(CXTPMenuBar)
 void CXTPToolBar::ShowExpandButton(BOOL on) noexcept
 {
     m_expandButton = on ? TRUE : FALSE;
-    Changed();
-    if (CXTPCommandBars* bars = GetCommandBars())
-        bars->OnBarChanged(this);
+    NotifyChanged();
 }
 
 void CXTPToolBar::SetVisible(BOOL visible) noexcept
