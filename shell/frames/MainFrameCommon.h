@@ -14,6 +14,7 @@
 #include <string>
 
 struct HB_GUISettings;
+class CXTPDockingPane;
 
 namespace Harbor_Base
 {
@@ -44,6 +45,9 @@ protected:
     // Creation steps shared by both frames; -1 fails the creation.
     int CreateMainWindow(LPCREATESTRUCTW cs);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The customise command (0x88B9) of both frames.
+    BOOL OnOwnCmdMsg(UINT id, int code, void* extra) override;
+    void OnCustomize();
     void OnClose() override;
 
     // Hooks of the two kinds.
@@ -52,8 +56,6 @@ protected:
     // (MDI) or through the frame hook (SDI).
     virtual void EnableFrameTheme(bool on) = 0;
     virtual void CreateTabClient() {}
-    // An update of a pane-switch button: MDI lets the button decide, SDI routes it on.
-    virtual BOOL UpdateSwitchButton(UINT id, void* extra) = 0;
 
     // Whether the frame theme is in use: the settings' command-bar theme is Office2007 or Ribbon
     // and the menu bar is not a ribbon.
@@ -69,6 +71,10 @@ protected:
 
 private:
     void CreateStatusBar();
+    // The docking-pane manager installed in this frame with the settings' options.
+    bool CreatePaneManager();
+    // 0x2AAD: a pane asks for its window (code 1) or is about to close (code 3, -1 refuses).
+    LRESULT OnDockingPaneNotify(WPARAM code, CXTPDockingPane* pane);
     // Ends the docking-pane manager before the modules shut down: nothing reaches it afterwards.
     void DestroyPaneManager() noexcept;
     void FireCommand(UINT id);
