@@ -21,7 +21,7 @@
  *   0x70C2 query strings           0x70C3 open document 0 twice
  *   0x70E0+k print preview of document k
  * The module enables every command from 0x7000 to 0x70FF in "BuiltIn::OnUpdateCmdUI". */
-#include <harbor/HBModule.h>
+#include "test_module.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -31,87 +31,8 @@
 
 #define MAX_DOCS 16
 
-static IHBFramework* g_framework;
-static uint32_t g_handlerId;
 static HINSTANCE g_instance;
 static int g_veto;
-
-/* --- log ------------------------------------------------------------------------------------ */
-
-static void Log(const char* format, ...)
-{
-    char path[MAX_PATH];
-    char line[512];
-    DWORD length = GetEnvironmentVariableA("HBT_LOG", path, MAX_PATH);
-    va_list args;
-    HANDLE file;
-    DWORD written;
-    if (length == 0 || length >= MAX_PATH)
-        return;
-    va_start(args, format);
-    vsnprintf(line, sizeof(line) - 2, format, args);
-    va_end(args);
-    strcat(line, "\n");
-    file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    WriteFile(file, line, (DWORD)strlen(line), &written, NULL);
-    CloseHandle(file);
-}
-
-static int EnvNumber(const char* name)
-{
-    char value[16];
-    DWORD length = GetEnvironmentVariableA(name, value, sizeof(value));
-    return length > 0 && length < sizeof(value) ? atoi(value) : 0;
-}
-
-/* Whether the digit of the document stands in the variable's value. */
-static int EnvHasDigit(const char* name, int index)
-{
-    char value[64];
-    DWORD length = GetEnvironmentVariableA(name, value, sizeof(value));
-    return length > 0 && length < sizeof(value) && strchr(value, '0' + index) != NULL;
-}
-
-/* --- bus helpers ---------------------------------------------------------------------------- */
-
-static HBSTATUS CallService(const wchar_t* name, void* argument)
-{
-    IHBService* service = NULL;
-    HBSTATUS status = g_framework->vtbl->GetService(g_framework, name, &service);
-    if (status != HB_OK)
-        return status;
-    status = service->vtbl->Call(service, argument, NULL);
-    service->vtbl->Release(service);
-    return status;
-}
-
-/* A named event lives while someone holds it: the module keeps the events it subscribed to. */
-static IHBEvent* g_events[8];
-static int g_eventCount;
-
-static void Subscribe(const wchar_t* name, uint32_t procId)
-{
-    IHBEvent* event = NULL;
-    HB_HANDLER_INFO address;
-    address.procId = procId;
-    address.handlerId = g_handlerId;
-    if (g_eventCount == 8 || g_framework->vtbl->GetEvent(g_framework, name, &event) != HB_OK)
-        return;
-    event->vtbl->Subscribe(event, &address);
-    g_events[g_eventCount++] = event;
-}
-
-static void ReleaseEvents(void)
-{
-    while (g_eventCount > 0)
-    {
-        IHBEvent* event = g_events[--g_eventCount];
-        event->vtbl->Release(event);
-    }
-}
 
 /* --- documents ------------------------------------------------------------------------------ */
 
@@ -143,7 +64,7 @@ static int IndexOfView(IHBView* view)
 static LRESULT CALLBACK DocWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_DESTROY)
-        Log("window destroyed %d", (int)GetWindowLongPtrW(window, GWLP_USERDATA));
+        TM_Log("window destroyed %d", (int)GetWindowLongPtrW(window, GWLP_USERDATA));
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -156,7 +77,7 @@ static uint32_t __cdecl DocRelease(IHBView* self)
 {
     LONG refs = InterlockedDecrement(&DocOf(self)->refs);
     if (refs == 0)
-        Log("released %d", DocOf(self)->index);
+        TM_Log("released %d", DocOf(self)->index);
     return (uint32_t)refs;
 }
 
@@ -164,14 +85,14 @@ static HBSTATUS __cdecl DocCreateWindow(IHBView* self, HWND parent, HWND* window
 {
     Doc* doc = DocOf(self);
     wchar_t title[32];
-    if (EnvHasDigit("HBT_NOWIN", doc->index))
+    if (TM_EnvHasDigit("HBT_NOWIN", doc->index))
     {
-        Log("createwindow %d refused", doc->index);
+        TM_Log("createwindow %d refused", doc->index);
         return 1;
     }
-    if (EnvHasDigit("HBT_NULLWIN", doc->index))
+    if (TM_EnvHasDigit("HBT_NULLWIN", doc->index))
     {
-        Log("createwindow %d null", doc->index);
+        TM_Log("createwindow %d null", doc->index);
         *window = NULL;
         return HB_OK;
     }
@@ -180,20 +101,20 @@ static HBSTATUS __cdecl DocCreateWindow(IHBView* self, HWND parent, HWND* window
                                   100, parent, NULL, g_instance, NULL);
     SetWindowLongPtrW(doc->window, GWLP_USERDATA, doc->index);
     *window = doc->window;
-    Log("createwindow %d %s", doc->index, doc->window ? "ok" : "failed");
+    TM_Log("createwindow %d %s", doc->index, doc->window ? "ok" : "failed");
     return doc->window ? HB_OK : HB_FAIL;
 }
 
 static HBSTATUS __cdecl DocCanClose(IHBView* self)
 {
     Doc* doc = DocOf(self);
-    Log("canclose %d %s", doc->index, doc->refuse ? "no" : "yes");
+    TM_Log("canclose %d %s", doc->index, doc->refuse ? "no" : "yes");
     return doc->refuse ? 1 : HB_OK;
 }
 
 static HBSTATUS __cdecl DocOnWindowDestroyed(IHBView* self)
 {
-    Log("windowgone %d", DocOf(self)->index);
+    TM_Log("windowgone %d", DocOf(self)->index);
     DocOf(self)->window = NULL;
     return HB_OK;
 }
@@ -205,13 +126,13 @@ static HBSTATUS __cdecl DocFillContextMenu(IHBView* self, IHBWindowMenu* menu)
     HBSTATUS beyond = menu->vtbl->AddItem(menu, L"Beyond", 1025, NULL, NULL, NULL, 0, 0);
     HBSTATUS nocaption = menu->vtbl->AddItem(menu, NULL, 3, NULL, NULL, NULL, 0, 0);
     HBSTATUS separator = menu->vtbl->AddSeparator(menu);
-    Log("fillmenu %d 0x%x 0x%x 0x%x 0x%x 0x%x", DocOf(self)->index, first, last, beyond, nocaption, separator);
+    TM_Log("fillmenu %d 0x%x 0x%x 0x%x 0x%x 0x%x", DocOf(self)->index, first, last, beyond, nocaption, separator);
     return HB_OK;
 }
 
 static HBSTATUS __cdecl DocOnContextCommand(IHBView* self, uint32_t index)
 {
-    Log("contextcommand %d %u", DocOf(self)->index, index);
+    TM_Log("contextcommand %d %u", DocOf(self)->index, index);
     return HB_OK;
 }
 
@@ -219,12 +140,12 @@ static HBSTATUS __cdecl DocPrint(IHBView* self, HDC dc, HDC attributeDc, uint32_
 {
     Doc* doc = DocOf(self);
     uint32_t page = info ? info->vtbl->GetCurrentPage(info) : 0;
-    Log("print %d phase %u page %u dc %d", doc->index, phase, page, dc != NULL && attributeDc != NULL);
+    TM_Log("print %d phase %u page %u dc %d", doc->index, phase, page, dc != NULL && attributeDc != NULL);
     if (phase == HB_PRINT_PREPARE && info)
     {
         info->vtbl->SetMinPage(info, 1);
         info->vtbl->SetMaxPage(info, 2);
-        return EnvNumber("HBT_PRINTNO") ? 1 : HB_OK;
+        return TM_EnvNumber("HBT_PRINTNO") ? 1 : HB_OK;
     }
     if (phase == HB_PRINT_PAGE && info && dc)
     {
@@ -247,8 +168,8 @@ static void OpenDocument(int index)
     param.document = &doc->view;
     param.reserved = 0;
     param.selectCaption = caption;
-    status = CallService(L"BuiltIn::DocumentCreate", &param);
-    Log("open %d 0x%x refs %ld", index, status, doc->refs);
+    status = TM_CallService(L"BuiltIn::DocumentCreate", &param);
+    TM_Log("open %d 0x%x refs %ld", index, status, doc->refs);
 }
 
 /* --- changed documents ---------------------------------------------------------------------- */
@@ -267,7 +188,7 @@ static uint32_t __cdecl ChangedRelease(IHBDocument* self)
 {
     LONG refs = InterlockedDecrement(&((Changed*)self)->refs);
     if (refs == 0)
-        Log("changed released %d", ((Changed*)self)->index);
+        TM_Log("changed released %d", ((Changed*)self)->index);
     return (uint32_t)refs;
 }
 static const wchar_t* __cdecl ChangedCaption(IHBDocument* self) { (void)self; return L"Test documents"; }
@@ -282,7 +203,7 @@ static HICON __cdecl ChangedIcon(IHBDocument* self) { (void)self; return NULL; }
 static const wchar_t* __cdecl ChangedGroup(IHBDocument* self) { (void)self; return L"group"; }
 static HBSTATUS __cdecl ChangedSave(IHBDocument* self)
 {
-    Log("changed saved %d", ((Changed*)self)->index);
+    TM_Log("changed saved %d", ((Changed*)self)->index);
     return HB_OK;
 }
 static const IHBDocumentVtbl g_changedVtbl = {ChangedAddRef, ChangedRelease, ChangedCaption, ChangedDescription,
@@ -311,12 +232,12 @@ static void QueryStrings(void)
         HBSTATUS status = HB_FAIL;
         query.id = ids[i];
         query.text = NULL;
-        if (g_framework->vtbl->GetEvent(g_framework, L"BuiltIn::QueryString", &event) == HB_OK)
+        if (TM_Framework()->vtbl->GetEvent(TM_Framework(), L"BuiltIn::QueryString", &event) == HB_OK)
         {
             status = event->vtbl->Fire(event, &query, 0);
             event->vtbl->Release(event);
         }
-        Log("querystring %d 0x%x %s", i, status, query.text ? "text" : "null");
+        TM_Log("querystring %d 0x%x %s", i, status, query.text ? "text" : "null");
         if (query.text)
             query.text->vtbl->Release(query.text);
     }
@@ -330,28 +251,28 @@ static void AskSettingsDirectory(void)
     uint32_t needed, length;
     query.buffer = buffer;
     query.size = 0;
-    first = CallService(L"BuiltIn::GetSettingsDirectory", &query);
+    first = TM_CallService(L"BuiltIn::GetSettingsDirectory", &query);
     needed = query.size;
     query.size = needed - 1;
-    exact = CallService(L"BuiltIn::GetSettingsDirectory", &query);
+    exact = TM_CallService(L"BuiltIn::GetSettingsDirectory", &query);
     query.size = needed;
-    enough = CallService(L"BuiltIn::GetSettingsDirectory", &query);
+    enough = TM_CallService(L"BuiltIn::GetSettingsDirectory", &query);
     length = query.size;
-    Log("settingsdir 0x%x 0x%x 0x%x needed %u length %u terminated %d", first, exact, enough, needed, length,
+    TM_Log("settingsdir 0x%x 0x%x 0x%x needed %u length %u terminated %d", first, exact, enough, needed, length,
         enough == HB_OK && buffer[length] == 0);
 }
 
 static void OnCommand(uint32_t id)
 {
     int k = (int)(id & 0x1F);
-    Log("command 0x%x", id);
+    TM_Log("command 0x%x", id);
     if (id >= 0x7000 && id < 0x7000 + MAX_DOCS)
         OpenDocument(k);
     else if (id >= 0x7020 && id < 0x7020 + MAX_DOCS)
     {
         Document_Param param;
         param.document = &g_docs[k].view;
-        Log("select %d 0x%x", k, CallService(L"BuiltIn::DocumentSelect", &param));
+        TM_Log("select %d 0x%x", k, TM_CallService(L"BuiltIn::DocumentSelect", &param));
     }
     else if (id >= 0x7040 && id < 0x7040 + MAX_DOCS)
     {
@@ -372,8 +293,8 @@ static void OnCommand(uint32_t id)
         param.reserved = 0;
         HBSTATUS status;
         param.isActive = 7;
-        status = CallService(L"BuiltIn::DocumentIsActive", &param);
-        Log("isactive %d 0x%x %u", k, status, param.isActive);
+        status = TM_CallService(L"BuiltIn::DocumentIsActive", &param);
+        TM_Log("isactive %d 0x%x %u", k, status, param.isActive);
     }
     else if (id >= 0x70A0 && id < 0x70A0 + MAX_DOCS)
         g_docs[k].refuse = !g_docs[k].refuse;
@@ -392,7 +313,7 @@ static void OnCommand(uint32_t id)
     {
         Document_Param param;
         param.document = &g_docs[k].view;
-        Log("preview %d 0x%x", k, CallService(L"BuiltIn::Print::Preview", &param));
+        TM_Log("preview %d 0x%x", k, TM_CallService(L"BuiltIn::Print::Preview", &param));
     }
 }
 
@@ -412,7 +333,7 @@ static HBSTATUS __cdecl HandlerCall(IHBHandler* self, uint32_t procId, void* arg
         return HB_OK;
     }
     case PROC_CANQUIT:
-        Log("canquit %s", g_veto ? "veto" : "agree");
+        TM_Log("canquit %s", g_veto ? "veto" : "agree");
         if (g_veto)
             *(int32_t*)argument = 0;
         return HB_OK;
@@ -420,15 +341,15 @@ static HBSTATUS __cdecl HandlerCall(IHBHandler* self, uint32_t procId, void* arg
     {
         DocumentOnActivate_Param* activated = (DocumentOnActivate_Param*)argument;
         int index = IndexOfView(activated->document);
-        Log("activate %d window %d", index, index >= 0 && activated->window == g_docs[index].window);
+        TM_Log("activate %d window %d", index, index >= 0 && activated->window == g_docs[index].window);
         return HB_OK;
     }
     case PROC_CHANGED:
     {
         IHBDocumentList* list = (IHBDocumentList*)argument;
-        int count = EnvNumber("HBT_CHANGED");
+        int count = TM_EnvNumber("HBT_CHANGED");
         int i;
-        Log("changedlist %d null 0x%x", count, list->vtbl->Add(list, NULL));
+        TM_Log("changedlist %d null 0x%x", count, list->vtbl->Add(list, NULL));
         for (i = 0; i < count && i < 10; ++i)
         {
             g_changed[i].refs = 1;
@@ -443,7 +364,7 @@ static HBSTATUS __cdecl HandlerCall(IHBHandler* self, uint32_t procId, void* arg
         return HB_OK;
     }
     case PROC_SIGNAL:
-        Log("signal %u", *(uint32_t*)argument);
+        TM_Log("signal %u", *(uint32_t*)argument);
         return HB_OK;
     default:
         return HB_NOTIMPL;
@@ -475,17 +396,17 @@ static HBSTATUS __cdecl ItemGetInfo(IHBModuleItem* self, const HBModuleItemInfo*
 static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
 {
     (void)self;
-    Log("initialize sink %d", sink != NULL);
+    TM_Log("initialize sink %d", sink != NULL);
     if (sink)
         sink->vtbl->SetAction(sink, L"Test documents");
-    if (g_framework->vtbl->RegisterHandler(g_framework, &g_handler, &g_handlerId) != HB_OK)
+    if (TM_RegisterHandler(&g_handler) != HB_OK)
         return HB_FAIL;
-    Subscribe(L"BuiltIn::OnCommand", PROC_COMMAND);
-    Subscribe(L"BuiltIn::OnUpdateCmdUI", PROC_UPDATE);
-    Subscribe(L"BuiltIn::CanQuitNow", PROC_CANQUIT);
-    Subscribe(L"BuiltIn::DocumentOnActivate", PROC_ACTIVATE);
-    Subscribe(L"BuiltIn::GetChangedDocumentList", PROC_CHANGED);
-    Subscribe(L"BuiltIn::OnSignal", PROC_SIGNAL);
+    TM_Subscribe(L"BuiltIn::OnCommand", PROC_COMMAND);
+    TM_Subscribe(L"BuiltIn::OnUpdateCmdUI", PROC_UPDATE);
+    TM_Subscribe(L"BuiltIn::CanQuitNow", PROC_CANQUIT);
+    TM_Subscribe(L"BuiltIn::DocumentOnActivate", PROC_ACTIVATE);
+    TM_Subscribe(L"BuiltIn::GetChangedDocumentList", PROC_CHANGED);
+    TM_Subscribe(L"BuiltIn::OnSignal", PROC_SIGNAL);
     return HB_OK;
 }
 static HBSTATUS __cdecl ItemSetupDependencies(IHBModuleItem* self, IHBNotificationSink* sink)
@@ -496,10 +417,10 @@ static HBSTATUS __cdecl ItemSetupDependencies(IHBModuleItem* self, IHBNotificati
 }
 static HBSTATUS __cdecl ItemPostInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
 {
-    int count = EnvNumber("HBT_DOCS");
+    int count = TM_EnvNumber("HBT_DOCS");
     int i;
     (void)self;
-    Log("postinitialize sink %d visible 0x%x", sink != NULL, g_framework->vtbl->IsMainWindowVisible(g_framework));
+    TM_Log("postinitialize sink %d visible 0x%x", sink != NULL, TM_Framework()->vtbl->IsMainWindowVisible(TM_Framework()));
     for (i = 0; i < count && i < MAX_DOCS; ++i)
         OpenDocument(i);
     return HB_OK;
@@ -507,74 +428,15 @@ static HBSTATUS __cdecl ItemPostInitialize(IHBModuleItem* self, IHBNotificationS
 static HBSTATUS __cdecl ItemShutdown(IHBModuleItem* self, IHBNotificationSink* sink)
 {
     (void)self;
-    Log("shutdown sink %d", sink != NULL);
-    g_framework->vtbl->UnregisterHandler(g_framework, g_handlerId);
-    ReleaseEvents();
+    TM_Log("shutdown sink %d", sink != NULL);
+    TM_UnregisterHandler();
+    TM_ReleaseEvents();
     return HB_OK;
 }
 static const IHBModuleItemVtbl g_itemVtbl = {ItemAddRef,     ItemRelease,           ItemSerialize,
                                              ItemGetInfo,    ItemInitialize,        ItemSetupDependencies,
                                              ItemPostInitialize, ItemShutdown};
 static IHBModuleItem g_item = {&g_itemVtbl};
-
-static uint32_t __cdecl ModuleAddRef(IHBModule* self) { (void)self; return 2; }
-static uint32_t __cdecl ModuleRelease(IHBModule* self) { (void)self; return 1; }
-static HBSTATUS __cdecl ModuleSerialize(IHBModule* self, const HBConfigParam* param)
-{
-    (void)self;
-    (void)param;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetVersion(IHBModule* self, GUID* version)
-{
-    (void)self;
-    *version = HB_MODULE_INTERFACE_VERSION;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetInfo(IHBModule* self, const HBModuleInfo** info)
-{
-    (void)self;
-    *info = &g_moduleInfo;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleAttach(IHBModule* self, IHBFramework* framework)
-{
-    (void)self;
-    g_framework = framework;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetItemCount(IHBModule* self, uint32_t* count)
-{
-    (void)self;
-    *count = 1;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetItem(IHBModule* self, uint32_t index, IHBModuleItem** item)
-{
-    (void)self;
-    if (index != 0)
-        return HB_NOTFOUND;
-    *item = &g_item;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetSettingsPageCount(IHBModule* self, uint32_t* count)
-{
-    (void)self;
-    (void)count;
-    return HB_NOTIMPL;
-}
-static HBSTATUS __cdecl ModuleGetSettingsPage(IHBModule* self, uint32_t index, IHBSettingsPage** page)
-{
-    (void)self;
-    (void)index;
-    (void)page;
-    return HB_NOTIMPL;
-}
-static const IHBModuleVtbl g_moduleVtbl = {ModuleAddRef,       ModuleRelease, ModuleSerialize,
-                                           ModuleGetVersion,   ModuleGetInfo, ModuleAttach,
-                                           ModuleGetItemCount, ModuleGetItem, ModuleGetSettingsPageCount,
-                                           ModuleGetSettingsPage};
-static IHBModule g_module = {&g_moduleVtbl};
 
 __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
 {
@@ -591,15 +453,15 @@ __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
     {
         g_docs[i].view.vtbl = &g_docVtbl;
         g_docs[i].index = i;
-        g_docs[i].refuse = EnvHasDigit("HBT_REFUSE", i);
+        g_docs[i].refuse = TM_EnvHasDigit("HBT_REFUSE", i);
     }
     for (i = 0; i < 10; ++i)
     {
         g_changed[i].base.vtbl = &g_changedVtbl;
         g_changed[i].index = i;
     }
-    g_veto = EnvNumber("HBT_VETO");
-    *module = &g_module;
+    g_veto = TM_EnvNumber("HBT_VETO");
+    *module = TM_Module(&g_moduleInfo, &g_item);
     return HB_OK;
 }
 

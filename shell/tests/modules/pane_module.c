@@ -14,7 +14,7 @@
  *   0x7160+k take the view out (SetWindow null)              0x7170+k toggle the refusal
  *   0x7180+n switch to layout n * 1000                         0x7190 the current layout
  *   0x7191 SetWindow through every pane pointer it was ever lent (after a switch: stale ones) */
-#include <harbor/HBModule.h>
+#include "test_module.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -25,66 +25,8 @@
 #define MAX_PANES 10
 #define VIEWS_PER_PANE 2
 
-static IHBFramework* g_framework;
-static uint32_t g_handlerId;
 static HINSTANCE g_instance;
 static int g_active;
-
-static void Log(const char* format, ...)
-{
-    char path[MAX_PATH];
-    char line[512];
-    DWORD length = GetEnvironmentVariableA("HBT_LOG", path, MAX_PATH);
-    va_list args;
-    HANDLE file;
-    DWORD written;
-    if (length == 0 || length >= MAX_PATH)
-        return;
-    strcpy(line, "pane ");
-    va_start(args, format);
-    vsnprintf(line + 5, sizeof(line) - 7, format, args);
-    va_end(args);
-    strcat(line, "\n");
-    file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    WriteFile(file, line, (DWORD)strlen(line), &written, NULL);
-    CloseHandle(file);
-}
-
-static int EnvHasDigit(const char* name, int digit)
-{
-    char value[64];
-    DWORD length = GetEnvironmentVariableA(name, value, sizeof(value));
-    return length > 0 && length < sizeof(value) && strchr(value, '0' + digit) != NULL;
-}
-
-static HBSTATUS CallService(const wchar_t* name, void* argument)
-{
-    IHBService* service = NULL;
-    HBSTATUS status = g_framework->vtbl->GetService(g_framework, name, &service);
-    if (status != HB_OK)
-        return status;
-    status = service->vtbl->Call(service, argument, NULL);
-    service->vtbl->Release(service);
-    return status;
-}
-
-static IHBEvent* g_events[4];
-static int g_eventCount;
-
-static void Subscribe(const wchar_t* name, uint32_t procId)
-{
-    IHBEvent* event = NULL;
-    HB_HANDLER_INFO address;
-    address.procId = procId;
-    address.handlerId = g_handlerId;
-    if (g_eventCount == 4 || g_framework->vtbl->GetEvent(g_framework, name, &event) != HB_OK)
-        return;
-    event->vtbl->Subscribe(event, &address);
-    g_events[g_eventCount++] = event;
-}
 
 /* --- views ---------------------------------------------------------------------------------- */
 
@@ -125,7 +67,7 @@ static LRESULT CALLBACK PaneWindowProc(HWND window, UINT message, WPARAM wParam,
         return 0;
     }
     if (message == WM_DESTROY)
-        Log("window destroyed %d", (int)GetWindowLongPtrW(window, GWLP_USERDATA));
+        TM_Log("window destroyed %d", (int)GetWindowLongPtrW(window, GWLP_USERDATA));
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -138,7 +80,7 @@ static uint32_t __cdecl ViewRelease(IHBView* self)
 {
     LONG refs = InterlockedDecrement(&ViewOf(self)->refs);
     if (refs == 0)
-        Log("released %d.%d", ViewOf(self)->pane, ViewOf(self)->copy);
+        TM_Log("released %d.%d", ViewOf(self)->pane, ViewOf(self)->copy);
     return (uint32_t)refs;
 }
 
@@ -151,20 +93,20 @@ static HBSTATUS __cdecl ViewCreateWindow(IHBView* self, HWND parent, HWND* windo
                                    50, parent, NULL, g_instance, NULL);
     SetWindowLongPtrW(view->window, GWLP_USERDATA, view->pane);
     *window = view->window;
-    Log("createwindow %d.%d %s", view->pane, view->copy, view->window ? "ok" : "failed");
+    TM_Log("createwindow %d.%d %s", view->pane, view->copy, view->window ? "ok" : "failed");
     return view->window ? HB_OK : HB_FAIL;
 }
 
 static HBSTATUS __cdecl ViewCanClose(IHBView* self)
 {
     PaneView* view = ViewOf(self);
-    Log("canclose %d %s", view->pane, g_refuse[view->pane] ? "no" : "yes");
+    TM_Log("canclose %d %s", view->pane, g_refuse[view->pane] ? "no" : "yes");
     return g_refuse[view->pane] ? 1 : HB_OK;
 }
 
 static HBSTATUS __cdecl ViewOnWindowDestroyed(IHBView* self)
 {
-    Log("windowgone %d.%d", ViewOf(self)->pane, ViewOf(self)->copy);
+    TM_Log("windowgone %d.%d", ViewOf(self)->pane, ViewOf(self)->copy);
     ViewOf(self)->window = NULL;
     return HB_OK;
 }
@@ -203,11 +145,11 @@ static void GiveView(int k, int copy)
     HBSTATUS status;
     if (!g_lent[k])
     {
-        Log("setwindow %d.%d no pane", k, copy);
+        TM_Log("setwindow %d.%d no pane", k, copy);
         return;
     }
     status = g_lent[k]->vtbl->SetWindow(g_lent[k], &view->view);
-    Log("setwindow %d.%d 0x%x refs %ld", k, copy, status, view->refs);
+    TM_Log("setwindow %d.%d 0x%x refs %ld", k, copy, status, view->refs);
 }
 
 /* --- the module's handler ------------------------------------------------------------------- */
@@ -223,7 +165,7 @@ static void PaneService(const wchar_t* name, const char* what, int k)
 {
     DockingPaneID_Param param;
     param.paneId = (uint32_t)k;
-    Log("%s %d 0x%x", what, k, CallService(name, &param));
+    TM_Log("%s %d 0x%x", what, k, TM_CallService(name, &param));
 }
 
 static void OnCommand(uint32_t id)
@@ -243,8 +185,8 @@ static void OnCommand(uint32_t id)
         HBSTATUS status;
         param.paneId = (uint32_t)k;
         param.isClosed = 7;
-        status = CallService(L"BuiltIn::DockingPaneIsClosed", &param);
-        Log("isclosed %d 0x%x %u", k, status, param.isClosed);
+        status = TM_CallService(L"BuiltIn::DockingPaneIsClosed", &param);
+        TM_Log("isclosed %d 0x%x %u", k, status, param.isClosed);
     }
     else if (id < 0x7150)
     {
@@ -252,10 +194,10 @@ static void OnCommand(uint32_t id)
         for (copy = 0; copy < VIEWS_PER_PANE; ++copy)
             if (g_views[k][copy].window)
             {
-                Log("destroying %d.%d", k, copy);
+                TM_Log("destroying %d.%d", k, copy);
                 DestroyWindow(g_views[k][copy].window);
                 g_views[k][copy].window = NULL;
-                Log("destroyed %d.%d refs %ld", k, copy, g_views[k][copy].refs);
+                TM_Log("destroyed %d.%d refs %ld", k, copy, g_views[k][copy].refs);
             }
     }
     else if (id < 0x7160)
@@ -263,7 +205,7 @@ static void OnCommand(uint32_t id)
     else if (id < 0x7170)
     {
         if (g_lent[k])
-            Log("setwindow %d null 0x%x", k, g_lent[k]->vtbl->SetWindow(g_lent[k], NULL));
+            TM_Log("setwindow %d null 0x%x", k, g_lent[k]->vtbl->SetWindow(g_lent[k], NULL));
     }
     else if (id < 0x7180)
         g_refuse[k] = !g_refuse[k];
@@ -273,14 +215,14 @@ static void OnCommand(uint32_t id)
         HBSTATUS status;
         param.layoutId = (uint32_t)k * 1000;
         param.previousLayoutId = 7;
-        status = CallService(L"BuiltIn::SwitchLayout", &param);
-        Log("switch %u 0x%x previous %u", param.layoutId, status, param.previousLayoutId);
+        status = TM_CallService(L"BuiltIn::SwitchLayout", &param);
+        TM_Log("switch %u 0x%x previous %u", param.layoutId, status, param.previousLayoutId);
     }
     else if (id == 0x7190)
     {
         CurrentLayout_Param param;
-        HBSTATUS status = CallService(L"BuiltIn::CurrentLayout", &param);
-        Log("current 0x%x %u", status, status == HB_OK ? param.id : 0);
+        HBSTATUS status = TM_CallService(L"BuiltIn::CurrentLayout", &param);
+        TM_Log("current 0x%x %u", status, status == HB_OK ? param.id : 0);
     }
     else if (id == 0x7191)
     {
@@ -288,7 +230,7 @@ static void OnCommand(uint32_t id)
         for (i = 0; i < g_everLentCount; ++i)
         {
             HBSTATUS status = g_everLent[i]->vtbl->SetWindow(g_everLent[i], &g_views[0][0].view);
-            Log("lent %d 0x%x", i, status);
+            TM_Log("lent %d 0x%x", i, status);
         }
     }
 }
@@ -303,8 +245,8 @@ static HBSTATUS __cdecl HandlerCall(IHBHandler* self, uint32_t procId, void* arg
         DockingPaneCreate_Param* param = (DockingPaneCreate_Param*)argument;
         int k = (int)param->paneId;
         int i, known = 0;
-        Log("panecreate %u", param->paneId);
-        if (k <= 0 || k >= MAX_PANES || !EnvHasDigit("HBT_PANES", k))
+        TM_Log("panecreate %u", param->paneId);
+        if (k <= 0 || k >= MAX_PANES || !TM_EnvHasDigit("HBT_PANES", k))
             return HB_OK;
         g_lent[k] = param->pane;
         for (i = 0; i < g_everLentCount; ++i)
@@ -357,12 +299,12 @@ static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink*
     (void)sink;
     if (!g_active)
         return HB_OK;
-    if (g_framework->vtbl->RegisterHandler(g_framework, &g_handler, &g_handlerId) != HB_OK)
+    if (TM_RegisterHandler(&g_handler) != HB_OK)
         return HB_FAIL;
-    Subscribe(L"BuiltIn::DockingPaneCreate", PROC_PANECREATE);
-    Subscribe(L"BuiltIn::OnCommand", PROC_COMMAND);
-    Subscribe(L"BuiltIn::OnUpdateCmdUI", PROC_UPDATE);
-    Log("initialize");
+    TM_Subscribe(L"BuiltIn::DockingPaneCreate", PROC_PANECREATE);
+    TM_Subscribe(L"BuiltIn::OnCommand", PROC_COMMAND);
+    TM_Subscribe(L"BuiltIn::OnUpdateCmdUI", PROC_UPDATE);
+    TM_Log("initialize");
     return HB_OK;
 }
 static HBSTATUS __cdecl ItemSetupDependencies(IHBModuleItem* self, IHBNotificationSink* sink)
@@ -383,78 +325,15 @@ static HBSTATUS __cdecl ItemShutdown(IHBModuleItem* self, IHBNotificationSink* s
     (void)sink;
     if (!g_active)
         return HB_OK;
-    Log("shutdown");
-    g_framework->vtbl->UnregisterHandler(g_framework, g_handlerId);
-    while (g_eventCount > 0)
-    {
-        IHBEvent* event = g_events[--g_eventCount];
-        event->vtbl->Release(event);
-    }
+    TM_Log("shutdown");
+    TM_UnregisterHandler();
+    TM_ReleaseEvents();
     return HB_OK;
 }
 static const IHBModuleItemVtbl g_itemVtbl = {ItemAddRef,     ItemRelease,           ItemSerialize,
                                              ItemGetInfo,    ItemInitialize,        ItemSetupDependencies,
                                              ItemPostInitialize, ItemShutdown};
 static IHBModuleItem g_item = {&g_itemVtbl};
-
-static uint32_t __cdecl ModuleAddRef(IHBModule* self) { (void)self; return 2; }
-static uint32_t __cdecl ModuleRelease(IHBModule* self) { (void)self; return 1; }
-static HBSTATUS __cdecl ModuleSerialize(IHBModule* self, const HBConfigParam* param)
-{
-    (void)self;
-    (void)param;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetVersion(IHBModule* self, GUID* version)
-{
-    (void)self;
-    *version = HB_MODULE_INTERFACE_VERSION;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetInfo(IHBModule* self, const HBModuleInfo** info)
-{
-    (void)self;
-    *info = &g_moduleInfo;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleAttach(IHBModule* self, IHBFramework* framework)
-{
-    (void)self;
-    g_framework = framework;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetItemCount(IHBModule* self, uint32_t* count)
-{
-    (void)self;
-    *count = 1;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetItem(IHBModule* self, uint32_t index, IHBModuleItem** item)
-{
-    (void)self;
-    if (index != 0)
-        return HB_NOTFOUND;
-    *item = &g_item;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetSettingsPageCount(IHBModule* self, uint32_t* count)
-{
-    (void)self;
-    (void)count;
-    return HB_NOTIMPL;
-}
-static HBSTATUS __cdecl ModuleGetSettingsPage(IHBModule* self, uint32_t index, IHBSettingsPage** page)
-{
-    (void)self;
-    (void)index;
-    (void)page;
-    return HB_NOTIMPL;
-}
-static const IHBModuleVtbl g_moduleVtbl = {ModuleAddRef,       ModuleRelease, ModuleSerialize,
-                                           ModuleGetVersion,   ModuleGetInfo, ModuleAttach,
-                                           ModuleGetItemCount, ModuleGetItem, ModuleGetSettingsPageCount,
-                                           ModuleGetSettingsPage};
-static IHBModule g_module = {&g_moduleVtbl};
 
 __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
 {
@@ -477,9 +356,10 @@ __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
             g_views[k][copy].pane = k;
             g_views[k][copy].copy = copy;
         }
-        g_refuse[k] = EnvHasDigit("HBT_PANE_REFUSE", k);
+        g_refuse[k] = TM_EnvHasDigit("HBT_PANE_REFUSE", k);
     }
-    *module = &g_module;
+    TM_SetLogPrefix("pane ");
+    *module = TM_Module(&g_moduleInfo, &g_item);
     return HB_OK;
 }
 
@@ -495,8 +375,8 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
         for (k = 0; k < MAX_PANES; ++k)
             for (copy = 0; copy < VIEWS_PER_PANE; ++copy)
                 if (g_views[k][copy].refs != 1)
-                    Log("held at unload %d.%d refs %ld", k, copy, g_views[k][copy].refs);
-        Log("unloaded");
+                    TM_Log("held at unload %d.%d refs %ld", k, copy, g_views[k][copy].refs);
+        TM_Log("unloaded");
     }
     return TRUE;
 }
