@@ -379,23 +379,8 @@ static IHBHandler g_handler = {&g_handlerVtbl};
 static const HBModuleInfo g_moduleInfo = {L"DocModule", L"Test documents"};
 static const HBModuleItemInfo g_itemInfo = {L"Documents"};
 
-static uint32_t __cdecl ItemAddRef(IHBModuleItem* self) { (void)self; return 2; }
-static uint32_t __cdecl ItemRelease(IHBModuleItem* self) { (void)self; return 1; }
-static HBSTATUS __cdecl ItemSerialize(IHBModuleItem* self, const HBConfigParam* param)
+static HBSTATUS Initialize(IHBNotificationSink* sink)
 {
-    (void)self;
-    (void)param;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ItemGetInfo(IHBModuleItem* self, const HBModuleItemInfo** info)
-{
-    (void)self;
-    *info = &g_itemInfo;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
-{
-    (void)self;
     TM_Log("initialize sink %d", sink != NULL);
     if (sink)
         sink->vtbl->SetAction(sink, L"Test documents");
@@ -409,34 +394,23 @@ static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink*
     TM_Subscribe(L"BuiltIn::OnSignal", PROC_SIGNAL);
     return HB_OK;
 }
-static HBSTATUS __cdecl ItemSetupDependencies(IHBModuleItem* self, IHBNotificationSink* sink)
-{
-    (void)self;
-    (void)sink;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ItemPostInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
+static HBSTATUS PostInitialize(IHBNotificationSink* sink)
 {
     int count = TM_EnvNumber("HBT_DOCS");
     int i;
-    (void)self;
     TM_Log("postinitialize sink %d visible 0x%x", sink != NULL, TM_Framework()->vtbl->IsMainWindowVisible(TM_Framework()));
     for (i = 0; i < count && i < MAX_DOCS; ++i)
         OpenDocument(i);
     return HB_OK;
 }
-static HBSTATUS __cdecl ItemShutdown(IHBModuleItem* self, IHBNotificationSink* sink)
+static HBSTATUS Shutdown(IHBNotificationSink* sink)
 {
-    (void)self;
     TM_Log("shutdown sink %d", sink != NULL);
     TM_UnregisterHandler();
     TM_ReleaseEvents();
     return HB_OK;
 }
-static const IHBModuleItemVtbl g_itemVtbl = {ItemAddRef,     ItemRelease,           ItemSerialize,
-                                             ItemGetInfo,    ItemInitialize,        ItemSetupDependencies,
-                                             ItemPostInitialize, ItemShutdown};
-static IHBModuleItem g_item = {&g_itemVtbl};
+static const TM_ItemPhases g_phases = {Initialize, NULL, PostInitialize, Shutdown};
 
 __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
 {
@@ -461,7 +435,7 @@ __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
         g_changed[i].index = i;
     }
     g_veto = TM_EnvNumber("HBT_VETO");
-    *module = TM_Module(&g_moduleInfo, &g_item);
+    *module = TM_Module(&g_moduleInfo, &g_itemInfo, &g_phases);
     return HB_OK;
 }
 

@@ -279,23 +279,8 @@ static IHBHandler g_handler = {&g_handlerVtbl};
 static const HBModuleInfo g_moduleInfo = {L"PaneModule", L"Test panes"};
 static const HBModuleItemInfo g_itemInfo = {L"Panes"};
 
-static uint32_t __cdecl ItemAddRef(IHBModuleItem* self) { (void)self; return 2; }
-static uint32_t __cdecl ItemRelease(IHBModuleItem* self) { (void)self; return 1; }
-static HBSTATUS __cdecl ItemSerialize(IHBModuleItem* self, const HBConfigParam* param)
+static HBSTATUS Initialize(IHBNotificationSink* sink)
 {
-    (void)self;
-    (void)param;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ItemGetInfo(IHBModuleItem* self, const HBModuleItemInfo** info)
-{
-    (void)self;
-    *info = &g_itemInfo;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
-{
-    (void)self;
     (void)sink;
     if (!g_active)
         return HB_OK;
@@ -307,21 +292,8 @@ static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink*
     TM_Log("initialize");
     return HB_OK;
 }
-static HBSTATUS __cdecl ItemSetupDependencies(IHBModuleItem* self, IHBNotificationSink* sink)
+static HBSTATUS Shutdown(IHBNotificationSink* sink)
 {
-    (void)self;
-    (void)sink;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ItemPostInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
-{
-    (void)self;
-    (void)sink;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ItemShutdown(IHBModuleItem* self, IHBNotificationSink* sink)
-{
-    (void)self;
     (void)sink;
     if (!g_active)
         return HB_OK;
@@ -330,10 +302,7 @@ static HBSTATUS __cdecl ItemShutdown(IHBModuleItem* self, IHBNotificationSink* s
     TM_ReleaseEvents();
     return HB_OK;
 }
-static const IHBModuleItemVtbl g_itemVtbl = {ItemAddRef,     ItemRelease,           ItemSerialize,
-                                             ItemGetInfo,    ItemInitialize,        ItemSetupDependencies,
-                                             ItemPostInitialize, ItemShutdown};
-static IHBModuleItem g_item = {&g_itemVtbl};
+static const TM_ItemPhases g_phases = {Initialize, NULL, NULL, Shutdown};
 
 __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
 {
@@ -359,7 +328,7 @@ __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
         g_refuse[k] = TM_EnvHasDigit("HBT_PANE_REFUSE", k);
     }
     TM_SetLogPrefix("pane ");
-    *module = TM_Module(&g_moduleInfo, &g_item);
+    *module = TM_Module(&g_moduleInfo, &g_itemInfo, &g_phases);
     return HB_OK;
 }
 

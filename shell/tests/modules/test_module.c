@@ -13,7 +13,8 @@ static uint32_t g_handlerId;
 static IHBEvent* g_events[MAX_EVENTS];
 static int g_eventCount;
 static const HBModuleInfo* g_info;
-static IHBModuleItem* g_item;
+static const HBModuleItemInfo* g_itemInfo;
+static const TM_ItemPhases* g_phases;
 
 void TM_SetLogPrefix(const char* prefix)
 {
@@ -110,6 +111,52 @@ void TM_ReleaseEvents(void)
     }
 }
 
+/* --- the item ------------------------------------------------------------------------------ */
+
+static HBSTATUS RunPhase(TM_Phase phase, IHBNotificationSink* sink)
+{
+    return phase ? phase(sink) : HB_OK;
+}
+
+static uint32_t __cdecl ItemAddRef(IHBModuleItem* self) { (void)self; return 2; }
+static uint32_t __cdecl ItemRelease(IHBModuleItem* self) { (void)self; return 1; }
+static HBSTATUS __cdecl ItemSerialize(IHBModuleItem* self, const HBConfigParam* param)
+{
+    (void)self;
+    (void)param;
+    return HB_OK;
+}
+static HBSTATUS __cdecl ItemGetInfo(IHBModuleItem* self, const HBModuleItemInfo** info)
+{
+    (void)self;
+    *info = g_itemInfo;
+    return HB_OK;
+}
+static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
+{
+    (void)self;
+    return RunPhase(g_phases->initialize, sink);
+}
+static HBSTATUS __cdecl ItemSetupDependencies(IHBModuleItem* self, IHBNotificationSink* sink)
+{
+    (void)self;
+    return RunPhase(g_phases->setupDependencies, sink);
+}
+static HBSTATUS __cdecl ItemPostInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
+{
+    (void)self;
+    return RunPhase(g_phases->postInitialize, sink);
+}
+static HBSTATUS __cdecl ItemShutdown(IHBModuleItem* self, IHBNotificationSink* sink)
+{
+    (void)self;
+    return RunPhase(g_phases->shutdown, sink);
+}
+static const IHBModuleItemVtbl g_itemVtbl = {ItemAddRef,     ItemRelease,           ItemSerialize,
+                                             ItemGetInfo,    ItemInitialize,        ItemSetupDependencies,
+                                             ItemPostInitialize, ItemShutdown};
+static IHBModuleItem g_item = {&g_itemVtbl};
+
 /* --- the module object ---------------------------------------------------------------------- */
 
 static uint32_t __cdecl ModuleAddRef(IHBModule* self) { (void)self; return 2; }
@@ -149,7 +196,7 @@ static HBSTATUS __cdecl ModuleGetItem(IHBModule* self, uint32_t index, IHBModule
     (void)self;
     if (index != 0)
         return HB_NOTFOUND;
-    *item = g_item;
+    *item = &g_item;
     return HB_OK;
 }
 static HBSTATUS __cdecl ModuleGetSettingsPageCount(IHBModule* self, uint32_t* count)
@@ -171,9 +218,10 @@ static const IHBModuleVtbl g_moduleVtbl = {ModuleAddRef,       ModuleRelease, Mo
                                            ModuleGetSettingsPage};
 static IHBModule g_module = {&g_moduleVtbl};
 
-IHBModule* TM_Module(const HBModuleInfo* info, IHBModuleItem* item)
+IHBModule* TM_Module(const HBModuleInfo* info, const HBModuleItemInfo* itemInfo, const TM_ItemPhases* phases)
 {
     g_info = info;
-    g_item = item;
+    g_itemInfo = itemInfo;
+    g_phases = phases;
     return &g_module;
 }

@@ -25,7 +25,17 @@ HBSTATUS TM_CallService(const wchar_t* name, void* argument);
 void TM_Subscribe(const wchar_t* name, uint32_t procId);
 void TM_ReleaseEvents(void);
 
-/* A module object with the one item, answering for the module's info. */
-IHBModule* TM_Module(const HBModuleInfo* info, IHBModuleItem* item);
+/* The phases of the module's one item; a null phase succeeds doing nothing. */
+typedef HBSTATUS (*TM_Phase)(IHBNotificationSink* sink);
+typedef struct TM_ItemPhases
+{
+    TM_Phase initialize;
+    TM_Phase setupDependencies;
+    TM_Phase postInitialize;
+    TM_Phase shutdown;
+} TM_ItemPhases;
+
+/* A module object with one item of these phases. */
+IHBModule* TM_Module(const HBModuleInfo* info, const HBModuleItemInfo* itemInfo, const TM_ItemPhases* phases);
 
 #endif
