@@ -15,5 +15,10 @@ exec xvfb-run -a -s "$HB_XVFB_ARGS" sh -c '
     echo "== $(basename "$exe")"
     wine "$exe" || rc=1
   done
+  for script in "$2"/bench/*/*.sh; do
+    [ -e "$script" ] || continue
+    echo "== $(basename "$script")"
+    sh "$script" "$1" || rc=1
+  done
   wineserver -k >/dev/null 2>&1
-  exit $rc' sh "$build"
+  exit $rc' sh "$build" "$here"

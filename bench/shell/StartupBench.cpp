@@ -1,8 +1,8 @@
 // Start-up of harbor.exe (embedded default settings, --no-splash, no modules) from the launch to
 // its main window shown, against a bare Win32 window program and a bare wx frame program under
 // the same Wine. Each run ends its program by closing the window. Target: at most twice the bare
-// Win32 program. Also the shell's CPU use while its main window stands idle for 10 s: at most
-// 1 % of one core.
+// Win32 program. (The shell's idle CPU is measured from outside Wine by idle_cpu.sh: Wine does not
+// report another process's times.)
 #include <benchmark/benchmark.h>
 
 #include <windows.h>
@@ -28,8 +28,8 @@ struct Program
 };
 
 const Program kPrograms[] = {
-    {L"bare_win32.exe", L"BareWin32Window", L""},
-    {L"bare_wx.exe", nullptr, L""},
+    {L"programs\\bare_win32.exe", L"BareWin32Window", L""},
+    {L"programs\\bare_wx.exe", nullptr, L""},
     // A copy of the shell in a folder without modules.
     {L"startup\\harbor.exe", L"Tarvel Noctis - MainWindow", L"--no-splash"},
 };
@@ -112,36 +112,6 @@ void StartUntilShown(benchmark::State& state)
 }
 BENCHMARK(StartUntilShown)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
-double CpuSeconds(HANDLE process)
-{
-    FILETIME created, exited, kernel, user;
-    GetProcessTimes(process, &created, &exited, &kernel, &user);
-    const auto seconds = [](const FILETIME& t) {
-        return (static_cast<double>(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime) / 1e7;
-    };
-    return seconds(kernel) + seconds(user);
-}
-
-void IdleShell(benchmark::State& state)
-{
-    for (auto _ : state)
-    {
-        Launched launched = LaunchUntilShown(kPrograms[2]);
-        if (!launched.window)
-        {
-            state.SkipWithError("no window appeared");
-            End(launched);
-            break;
-        }
-        Sleep(2000); // let the start settle
-        const double before = CpuSeconds(launched.process.hProcess);
-        Sleep(10000);
-        const double used = CpuSeconds(launched.process.hProcess) - before;
-        state.counters["cpu_percent_of_one_core"] = used / 10.0 * 100.0;
-        End(launched);
-    }
-}
-BENCHMARK(IdleShell)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 } // namespace
 
 BENCHMARK_MAIN();

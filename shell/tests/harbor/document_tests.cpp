@@ -113,12 +113,16 @@ TEST_P(Documents, SelectingADocumentActivatesIt)
     Command(m_main, kIsActive + 0);
     EXPECT_TRUE(m_harbor->HasLog("isactive 0 0x0 1"));
     if (!Mdi())
+    {
         EXPECT_EQ(WindowText(m_main), L"Noctis 1.1.1084 - [Doc 0]");
+    }
     // Selecting the document that is active already fires nothing more.
     const auto before = m_harbor->LogStartingWith("activate 0").size();
     Command(m_main, kSelect + 0);
     if (!Mdi())
+    {
         EXPECT_EQ(m_harbor->LogStartingWith("activate 0").size(), before);
+    }
     EXPECT_EQ(Close(), 0u);
 }
 
@@ -215,8 +219,15 @@ TEST_P(Documents, ChangedDocumentsAreHandedOverOnceEach)
 {
     Start(L"changed", {{L"HBT_CHANGED", L"2"}});
     PostMessageW(m_main, WM_CLOSE, 0, 0);
-    // The changed documents are offered; answering No lets the shell quit without saving.
-    const HWND box = m_harbor->WaitForWindow(L"#32770");
+    // The changed documents are offered; Cancel keeps the shell, No lets it quit without saving.
+    HWND box = m_harbor->WaitForWindow(L"#32770");
+    ASSERT_NE(box, nullptr);
+    PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_FALSE(m_harbor->WaitForExit(500));
+    EXPECT_TRUE(IsWindowVisible(m_main));
+    PostMessageW(m_main, WM_CLOSE, 0, 0);
+    box = m_harbor->WaitForWindow(L"#32770");
     ASSERT_NE(box, nullptr);
     PostMessageW(box, WM_COMMAND, IDNO, 0);
     DWORD code = 0xFFFFFFFF;
@@ -258,4 +269,51 @@ TEST(Settings, PrettyCopyIsWrittenBesideTheLayoutFile)
     EXPECT_NE(GetFileAttributesW(pretty.c_str()), INVALID_FILE_ATTRIBUTES);
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(harbor.WaitForExit(kExitWait));
+}
+
+TEST(Closing, ASecondCloseWhileTheFirstAsksIsIgnored)
+{
+    const std::wstring file = Layout(L"secondclose", false);
+    HarborProcess harbor(L"--no-splash -l " + file, {{L"HBT_CHANGED", L"1"}});
+    const HWND main = harbor.WaitForWindow(L"HarborTest secondclose");
+    ASSERT_NE(main, nullptr);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    const HWND box = harbor.WaitForWindow(L"#32770");
+    ASSERT_NE(box, nullptr);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    Sleep(500);
+    PostMessageW(box, WM_COMMAND, IDNO, 0);
+    DWORD code = 0xFFFFFFFF;
+    ASSERT_TRUE(harbor.WaitForExit(kExitWait, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(harbor.LogStartingWith("changedlist").size(), 1u);
+}
+
+TEST(Configuration, TheSaveCommandReachesTheApplicationAlsoInMdi)
+{
+    const std::wstring conf = ProgramFolder() + L"settings\\general.conf";
+    DeleteFileW(conf.c_str());
+    const std::wstring file = Layout(L"saveconfig", true);
+    HarborProcess harbor(L"--no-splash -l " + file, {});
+    const HWND main = harbor.WaitForWindow(L"HarborTest saveconfig");
+    ASSERT_NE(main, nullptr);
+    Command(main, 0x8009); // inside the tab-command range, which must let it through
+    EXPECT_NE(GetFileAttributesW(conf.c_str()), INVALID_FILE_ATTRIBUTES);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(harbor.WaitForExit(kExitWait));
+}
+
+TEST(Closing, AnExitWhoseBuiltInsAreOffTheBusAlreadyIsNoCrash)
+{
+    const std::wstring file = Layout(L"builtinsgone", false);
+    HarborProcess harbor(L"--no-splash -l " + file, {});
+    const HWND main = harbor.WaitForWindow(L"HarborTest builtinsgone");
+    ASSERT_NE(main, nullptr);
+    Command(main, 0x70C5);
+    ASSERT_TRUE(harbor.HasLog("unregistered others"));
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    DWORD code = 0xFFFFFFFF;
+    ASSERT_TRUE(harbor.WaitForExit(kExitWait, &code));
+    // A fatal error would have ended it with 1 after a dump.
+    EXPECT_EQ(code, 0u) << "unregistering the built-ins at exit fails, and that is no fatal error";
 }

@@ -5,7 +5,6 @@
 #include "HarborProcess.h"
 #include "TestSettings.h"
 
-#include "ChildProcess.h"
 #include "descriptors/AppLayout.h"
 #include "descriptors/DockingPaneDescriptor.h"
 #include "descriptors/ResourceDescriptors.h"
@@ -343,7 +342,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, Panes, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Mdi" : "Sdi"; });
 
 // What a person sees: panes docked on both sides (two tabbed on the right), an auto-hidden one
-// slid out from the bottom edge, the module's windows in them; captured from inside Wine.
+// slid out from the bottom edge, the module's windows in them; captured from inside Wine
+// (build/screenshots/harbor-panes-*.bmp).
 TEST(PanesLook, Screenshot)
 {
     const std::wstring file = PaneLayout(L"panes_look", false, FreshVersion());
@@ -352,20 +352,15 @@ TEST(PanesLook, Screenshot)
     HWND main = harbor.WaitForWindow(L"HarborTest panes_look");
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(harbor.WaitForLog("pane setwindow 3.0 0x0 refs 2"));
-    const std::wstring folder = ProgramFolder();
-    CreateDirectoryW((folder + L"..\\screenshots").c_str(), nullptr);
-    auto capture = [&](const wchar_t* name) {
+    // Painted before it is taken.
+    auto capture = [](const wchar_t* name) {
         Sleep(500);
-        const std::wstring bmp = folder + L"..\\screenshots\\" + name;
-        const HarborTesting::ChildResult result = HarborTesting::RunChild(
-            HarborTesting::Quoted(folder + L"wincapture.exe") + L" " + HarborTesting::Quoted(bmp));
-        EXPECT_TRUE(result.finished && result.exitCode == 0);
-        EXPECT_NE(GetFileAttributesW(bmp.c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_TRUE(SaveScreenshot(name));
     };
-    capture(L"harbor-panes-docked.bmp");
+    capture(L"harbor-panes-docked");
     Command(main, 0x7104); // the auto-hidden pane slides out
     ASSERT_TRUE(harbor.WaitForLog("pane setwindow 4.0 0x0 refs 2"));
-    capture(L"harbor-panes-slid-out.bmp");
+    capture(L"harbor-panes-slid-out");
     PostMessageW(main, WM_CLOSE, 0, 0);
     DWORD code = 1;
     EXPECT_TRUE(harbor.WaitForExit(kExitWait, &code));

@@ -19,9 +19,12 @@
  *   0x70A0+k toggle its refusal    0x70C0 toggle the veto
  *   0x70C1 ask the settings directory with sizes 0, exact and exact + 1
  *   0x70C2 query strings           0x70C3 open document 0 twice
+ *   0x70C4 ask whether the main window is visible
+ *   0x70C5 take the handlers registered before this module's off the bus (the shell's built-ins)
  *   0x70E0+k print preview of document k
  * The module enables every command from 0x7000 to 0x70FF in "BuiltIn::OnUpdateCmdUI". */
-#include "test_module.h"
+#include "module_support.h"
+#include "one_item_module.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -31,6 +34,7 @@
 
 #define MAX_DOCS 16
 
+static uint32_t g_handlerId;
 static HINSTANCE g_instance;
 static int g_veto;
 
@@ -64,7 +68,7 @@ static int IndexOfView(IHBView* view)
 static LRESULT CALLBACK DocWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_DESTROY)
-        TM_Log("window destroyed %d", (int)GetWindowLongPtrW(window, GWLP_USERDATA));
+        Log("window destroyed %d", (int)GetWindowLongPtrW(window, GWLP_USERDATA));
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -77,7 +81,7 @@ static uint32_t __cdecl DocRelease(IHBView* self)
 {
     LONG refs = InterlockedDecrement(&DocOf(self)->refs);
     if (refs == 0)
-        TM_Log("released %d", DocOf(self)->index);
+        Log("released %d", DocOf(self)->index);
     return (uint32_t)refs;
 }
 
@@ -85,14 +89,14 @@ static HBSTATUS __cdecl DocCreateWindow(IHBView* self, HWND parent, HWND* window
 {
     Doc* doc = DocOf(self);
     wchar_t title[32];
-    if (TM_EnvHasDigit("HBT_NOWIN", doc->index))
+    if (EnvHasDigit("HBT_NOWIN", doc->index))
     {
-        TM_Log("createwindow %d refused", doc->index);
+        Log("createwindow %d refused", doc->index);
         return 1;
     }
-    if (TM_EnvHasDigit("HBT_NULLWIN", doc->index))
+    if (EnvHasDigit("HBT_NULLWIN", doc->index))
     {
-        TM_Log("createwindow %d null", doc->index);
+        Log("createwindow %d null", doc->index);
         *window = NULL;
         return HB_OK;
     }
@@ -101,20 +105,20 @@ static HBSTATUS __cdecl DocCreateWindow(IHBView* self, HWND parent, HWND* window
                                   100, parent, NULL, g_instance, NULL);
     SetWindowLongPtrW(doc->window, GWLP_USERDATA, doc->index);
     *window = doc->window;
-    TM_Log("createwindow %d %s", doc->index, doc->window ? "ok" : "failed");
+    Log("createwindow %d %s", doc->index, doc->window ? "ok" : "failed");
     return doc->window ? HB_OK : HB_FAIL;
 }
 
 static HBSTATUS __cdecl DocCanClose(IHBView* self)
 {
     Doc* doc = DocOf(self);
-    TM_Log("canclose %d %s", doc->index, doc->refuse ? "no" : "yes");
+    Log("canclose %d %s", doc->index, doc->refuse ? "no" : "yes");
     return doc->refuse ? 1 : HB_OK;
 }
 
 static HBSTATUS __cdecl DocOnWindowDestroyed(IHBView* self)
 {
-    TM_Log("windowgone %d", DocOf(self)->index);
+    Log("windowgone %d", DocOf(self)->index);
     DocOf(self)->window = NULL;
     return HB_OK;
 }
@@ -126,13 +130,13 @@ static HBSTATUS __cdecl DocFillContextMenu(IHBView* self, IHBWindowMenu* menu)
     HBSTATUS beyond = menu->vtbl->AddItem(menu, L"Beyond", 1025, NULL, NULL, NULL, 0, 0);
     HBSTATUS nocaption = menu->vtbl->AddItem(menu, NULL, 3, NULL, NULL, NULL, 0, 0);
     HBSTATUS separator = menu->vtbl->AddSeparator(menu);
-    TM_Log("fillmenu %d 0x%x 0x%x 0x%x 0x%x 0x%x", DocOf(self)->index, first, last, beyond, nocaption, separator);
+    Log("fillmenu %d 0x%x 0x%x 0x%x 0x%x 0x%x", DocOf(self)->index, first, last, beyond, nocaption, separator);
     return HB_OK;
 }
 
 static HBSTATUS __cdecl DocOnContextCommand(IHBView* self, uint32_t index)
 {
-    TM_Log("contextcommand %d %u", DocOf(self)->index, index);
+    Log("contextcommand %d %u", DocOf(self)->index, index);
     return HB_OK;
 }
 
@@ -140,12 +144,12 @@ static HBSTATUS __cdecl DocPrint(IHBView* self, HDC dc, HDC attributeDc, uint32_
 {
     Doc* doc = DocOf(self);
     uint32_t page = info ? info->vtbl->GetCurrentPage(info) : 0;
-    TM_Log("print %d phase %u page %u dc %d", doc->index, phase, page, dc != NULL && attributeDc != NULL);
+    Log("print %d phase %u page %u dc %d", doc->index, phase, page, dc != NULL && attributeDc != NULL);
     if (phase == HB_PRINT_PREPARE && info)
     {
         info->vtbl->SetMinPage(info, 1);
         info->vtbl->SetMaxPage(info, 2);
-        return TM_EnvNumber("HBT_PRINTNO") ? 1 : HB_OK;
+        return EnvNumber("HBT_PRINTNO") ? 1 : HB_OK;
     }
     if (phase == HB_PRINT_PAGE && info && dc)
     {
@@ -168,8 +172,8 @@ static void OpenDocument(int index)
     param.document = &doc->view;
     param.reserved = 0;
     param.selectCaption = caption;
-    status = TM_CallService(L"BuiltIn::DocumentCreate", &param);
-    TM_Log("open %d 0x%x refs %ld", index, status, doc->refs);
+    status = CallService(L"BuiltIn::DocumentCreate", &param);
+    Log("open %d 0x%x refs %ld", index, status, doc->refs);
 }
 
 /* --- changed documents ---------------------------------------------------------------------- */
@@ -188,7 +192,7 @@ static uint32_t __cdecl ChangedRelease(IHBDocument* self)
 {
     LONG refs = InterlockedDecrement(&((Changed*)self)->refs);
     if (refs == 0)
-        TM_Log("changed released %d", ((Changed*)self)->index);
+        Log("changed released %d", ((Changed*)self)->index);
     return (uint32_t)refs;
 }
 static const wchar_t* __cdecl ChangedCaption(IHBDocument* self) { (void)self; return L"Test documents"; }
@@ -203,7 +207,7 @@ static HICON __cdecl ChangedIcon(IHBDocument* self) { (void)self; return NULL; }
 static const wchar_t* __cdecl ChangedGroup(IHBDocument* self) { (void)self; return L"group"; }
 static HBSTATUS __cdecl ChangedSave(IHBDocument* self)
 {
-    TM_Log("changed saved %d", ((Changed*)self)->index);
+    Log("changed saved %d", ((Changed*)self)->index);
     return HB_OK;
 }
 static const IHBDocumentVtbl g_changedVtbl = {ChangedAddRef, ChangedRelease, ChangedCaption, ChangedDescription,
@@ -232,12 +236,12 @@ static void QueryStrings(void)
         HBSTATUS status = HB_FAIL;
         query.id = ids[i];
         query.text = NULL;
-        if (TM_Framework()->vtbl->GetEvent(TM_Framework(), L"BuiltIn::QueryString", &event) == HB_OK)
+        if (g_framework->vtbl->GetEvent(g_framework, L"BuiltIn::QueryString", &event) == HB_OK)
         {
             status = event->vtbl->Fire(event, &query, 0);
             event->vtbl->Release(event);
         }
-        TM_Log("querystring %d 0x%x %s", i, status, query.text ? "text" : "null");
+        Log("querystring %d 0x%x %s", i, status, query.text ? "text" : "null");
         if (query.text)
             query.text->vtbl->Release(query.text);
     }
@@ -251,28 +255,28 @@ static void AskSettingsDirectory(void)
     uint32_t needed, length;
     query.buffer = buffer;
     query.size = 0;
-    first = TM_CallService(L"BuiltIn::GetSettingsDirectory", &query);
+    first = CallService(L"BuiltIn::GetSettingsDirectory", &query);
     needed = query.size;
     query.size = needed - 1;
-    exact = TM_CallService(L"BuiltIn::GetSettingsDirectory", &query);
+    exact = CallService(L"BuiltIn::GetSettingsDirectory", &query);
     query.size = needed;
-    enough = TM_CallService(L"BuiltIn::GetSettingsDirectory", &query);
+    enough = CallService(L"BuiltIn::GetSettingsDirectory", &query);
     length = query.size;
-    TM_Log("settingsdir 0x%x 0x%x 0x%x needed %u length %u terminated %d", first, exact, enough, needed, length,
+    Log("settingsdir 0x%x 0x%x 0x%x needed %u length %u terminated %d", first, exact, enough, needed, length,
         enough == HB_OK && buffer[length] == 0);
 }
 
 static void OnCommand(uint32_t id)
 {
     int k = (int)(id & 0x1F);
-    TM_Log("command 0x%x", id);
+    Log("command 0x%x", id);
     if (id >= 0x7000 && id < 0x7000 + MAX_DOCS)
         OpenDocument(k);
     else if (id >= 0x7020 && id < 0x7020 + MAX_DOCS)
     {
         Document_Param param;
         param.document = &g_docs[k].view;
-        TM_Log("select %d 0x%x", k, TM_CallService(L"BuiltIn::DocumentSelect", &param));
+        Log("select %d 0x%x", k, CallService(L"BuiltIn::DocumentSelect", &param));
     }
     else if (id >= 0x7040 && id < 0x7040 + MAX_DOCS)
     {
@@ -293,8 +297,8 @@ static void OnCommand(uint32_t id)
         param.reserved = 0;
         HBSTATUS status;
         param.isActive = 7;
-        status = TM_CallService(L"BuiltIn::DocumentIsActive", &param);
-        TM_Log("isactive %d 0x%x %u", k, status, param.isActive);
+        status = CallService(L"BuiltIn::DocumentIsActive", &param);
+        Log("isactive %d 0x%x %u", k, status, param.isActive);
     }
     else if (id >= 0x70A0 && id < 0x70A0 + MAX_DOCS)
         g_docs[k].refuse = !g_docs[k].refuse;
@@ -304,6 +308,16 @@ static void OnCommand(uint32_t id)
         AskSettingsDirectory();
     else if (id == 0x70C2)
         QueryStrings();
+    else if (id == 0x70C5)
+    {
+        /* Handler ids count upwards: the shell's came before this module's. */
+        uint32_t other;
+        for (other = g_handlerId - 16; other != g_handlerId; ++other)
+            g_framework->vtbl->UnregisterHandler(g_framework, other);
+        Log("unregistered others");
+    }
+    else if (id == 0x70C4)
+        Log("visible 0x%x", g_framework->vtbl->IsMainWindowVisible(g_framework));
     else if (id == 0x70C3)
     {
         OpenDocument(0);
@@ -313,7 +327,7 @@ static void OnCommand(uint32_t id)
     {
         Document_Param param;
         param.document = &g_docs[k].view;
-        TM_Log("preview %d 0x%x", k, TM_CallService(L"BuiltIn::Print::Preview", &param));
+        Log("preview %d 0x%x", k, CallService(L"BuiltIn::Print::Preview", &param));
     }
 }
 
@@ -333,7 +347,7 @@ static HBSTATUS __cdecl HandlerCall(IHBHandler* self, uint32_t procId, void* arg
         return HB_OK;
     }
     case PROC_CANQUIT:
-        TM_Log("canquit %s", g_veto ? "veto" : "agree");
+        Log("canquit %s", g_veto ? "veto" : "agree");
         if (g_veto)
             *(int32_t*)argument = 0;
         return HB_OK;
@@ -341,15 +355,15 @@ static HBSTATUS __cdecl HandlerCall(IHBHandler* self, uint32_t procId, void* arg
     {
         DocumentOnActivate_Param* activated = (DocumentOnActivate_Param*)argument;
         int index = IndexOfView(activated->document);
-        TM_Log("activate %d window %d", index, index >= 0 && activated->window == g_docs[index].window);
+        Log("activate %d window %d", index, index >= 0 && activated->window == g_docs[index].window);
         return HB_OK;
     }
     case PROC_CHANGED:
     {
         IHBDocumentList* list = (IHBDocumentList*)argument;
-        int count = TM_EnvNumber("HBT_CHANGED");
+        int count = EnvNumber("HBT_CHANGED");
         int i;
-        TM_Log("changedlist %d null 0x%x", count, list->vtbl->Add(list, NULL));
+        Log("changedlist %d null 0x%x", count, list->vtbl->Add(list, NULL));
         for (i = 0; i < count && i < 10; ++i)
         {
             g_changed[i].refs = 1;
@@ -364,7 +378,7 @@ static HBSTATUS __cdecl HandlerCall(IHBHandler* self, uint32_t procId, void* arg
         return HB_OK;
     }
     case PROC_SIGNAL:
-        TM_Log("signal %u", *(uint32_t*)argument);
+        Log("signal %u", *(uint32_t*)argument);
         return HB_OK;
     default:
         return HB_NOTIMPL;
@@ -379,38 +393,64 @@ static IHBHandler g_handler = {&g_handlerVtbl};
 static const HBModuleInfo g_moduleInfo = {L"DocModule", L"Test documents"};
 static const HBModuleItemInfo g_itemInfo = {L"Documents"};
 
-static HBSTATUS Initialize(IHBNotificationSink* sink)
+static uint32_t __cdecl ItemAddRef(IHBModuleItem* self) { (void)self; return 2; }
+static uint32_t __cdecl ItemRelease(IHBModuleItem* self) { (void)self; return 1; }
+static HBSTATUS __cdecl ItemSerialize(IHBModuleItem* self, const HBConfigParam* param)
 {
-    TM_Log("initialize sink %d", sink != NULL);
-    if (sink)
-        sink->vtbl->SetAction(sink, L"Test documents");
-    if (TM_RegisterHandler(&g_handler) != HB_OK)
-        return HB_FAIL;
-    TM_Subscribe(L"BuiltIn::OnCommand", PROC_COMMAND);
-    TM_Subscribe(L"BuiltIn::OnUpdateCmdUI", PROC_UPDATE);
-    TM_Subscribe(L"BuiltIn::CanQuitNow", PROC_CANQUIT);
-    TM_Subscribe(L"BuiltIn::DocumentOnActivate", PROC_ACTIVATE);
-    TM_Subscribe(L"BuiltIn::GetChangedDocumentList", PROC_CHANGED);
-    TM_Subscribe(L"BuiltIn::OnSignal", PROC_SIGNAL);
+    (void)self;
+    (void)param;
     return HB_OK;
 }
-static HBSTATUS PostInitialize(IHBNotificationSink* sink)
+static HBSTATUS __cdecl ItemGetInfo(IHBModuleItem* self, const HBModuleItemInfo** info)
 {
-    int count = TM_EnvNumber("HBT_DOCS");
+    (void)self;
+    *info = &g_itemInfo;
+    return HB_OK;
+}
+static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
+{
+    (void)self;
+    Log("initialize sink %d", sink != NULL);
+    if (sink)
+        sink->vtbl->SetAction(sink, L"Test documents");
+    if (g_framework->vtbl->RegisterHandler(g_framework, &g_handler, &g_handlerId) != HB_OK)
+        return HB_FAIL;
+    Subscribe(L"BuiltIn::OnCommand", g_handlerId, PROC_COMMAND);
+    Subscribe(L"BuiltIn::OnUpdateCmdUI", g_handlerId, PROC_UPDATE);
+    Subscribe(L"BuiltIn::CanQuitNow", g_handlerId, PROC_CANQUIT);
+    Subscribe(L"BuiltIn::DocumentOnActivate", g_handlerId, PROC_ACTIVATE);
+    Subscribe(L"BuiltIn::GetChangedDocumentList", g_handlerId, PROC_CHANGED);
+    Subscribe(L"BuiltIn::OnSignal", g_handlerId, PROC_SIGNAL);
+    return HB_OK;
+}
+static HBSTATUS __cdecl ItemSetupDependencies(IHBModuleItem* self, IHBNotificationSink* sink)
+{
+    (void)self;
+    (void)sink;
+    return HB_OK;
+}
+static HBSTATUS __cdecl ItemPostInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
+{
+    int count = EnvNumber("HBT_DOCS");
     int i;
-    TM_Log("postinitialize sink %d visible 0x%x", sink != NULL, TM_Framework()->vtbl->IsMainWindowVisible(TM_Framework()));
+    (void)self;
+    Log("postinitialize sink %d visible 0x%x", sink != NULL, g_framework->vtbl->IsMainWindowVisible(g_framework));
     for (i = 0; i < count && i < MAX_DOCS; ++i)
         OpenDocument(i);
     return HB_OK;
 }
-static HBSTATUS Shutdown(IHBNotificationSink* sink)
+static HBSTATUS __cdecl ItemShutdown(IHBModuleItem* self, IHBNotificationSink* sink)
 {
-    TM_Log("shutdown sink %d", sink != NULL);
-    TM_UnregisterHandler();
-    TM_ReleaseEvents();
+    (void)self;
+    Log("shutdown sink %d", sink != NULL);
+    g_framework->vtbl->UnregisterHandler(g_framework, g_handlerId);
+    ReleaseEvents();
     return HB_OK;
 }
-static const TM_ItemPhases g_phases = {Initialize, NULL, PostInitialize, Shutdown};
+static const IHBModuleItemVtbl g_itemVtbl = {ItemAddRef,     ItemRelease,           ItemSerialize,
+                                             ItemGetInfo,    ItemInitialize,        ItemSetupDependencies,
+                                             ItemPostInitialize, ItemShutdown};
+static IHBModuleItem g_item = {&g_itemVtbl};
 
 __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
 {
@@ -427,15 +467,15 @@ __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
     {
         g_docs[i].view.vtbl = &g_docVtbl;
         g_docs[i].index = i;
-        g_docs[i].refuse = TM_EnvHasDigit("HBT_REFUSE", i);
+        g_docs[i].refuse = EnvHasDigit("HBT_REFUSE", i);
     }
     for (i = 0; i < 10; ++i)
     {
         g_changed[i].base.vtbl = &g_changedVtbl;
         g_changed[i].index = i;
     }
-    g_veto = TM_EnvNumber("HBT_VETO");
-    *module = TM_Module(&g_moduleInfo, &g_itemInfo, &g_phases);
+    g_veto = EnvNumber("HBT_VETO");
+    *module = OneItemModule(&g_moduleInfo, &g_item);
     return HB_OK;
 }
 

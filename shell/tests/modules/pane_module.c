@@ -14,7 +14,8 @@
  *   0x7160+k take the view out (SetWindow null)              0x7170+k toggle the refusal
  *   0x7180+n switch to layout n * 1000                         0x7190 the current layout
  *   0x7191 SetWindow through every pane pointer it was ever lent (after a switch: stale ones) */
-#include "test_module.h"
+#include "module_support.h"
+#include "one_item_module.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -25,6 +26,7 @@
 #define MAX_PANES 10
 #define VIEWS_PER_PANE 2
 
+static uint32_t g_handlerId;
 static HINSTANCE g_instance;
 static int g_active;
 
@@ -67,7 +69,7 @@ static LRESULT CALLBACK PaneWindowProc(HWND window, UINT message, WPARAM wParam,
         return 0;
     }
     if (message == WM_DESTROY)
-        TM_Log("window destroyed %d", (int)GetWindowLongPtrW(window, GWLP_USERDATA));
+        Log("window destroyed %d", (int)GetWindowLongPtrW(window, GWLP_USERDATA));
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -80,7 +82,7 @@ static uint32_t __cdecl ViewRelease(IHBView* self)
 {
     LONG refs = InterlockedDecrement(&ViewOf(self)->refs);
     if (refs == 0)
-        TM_Log("released %d.%d", ViewOf(self)->pane, ViewOf(self)->copy);
+        Log("released %d.%d", ViewOf(self)->pane, ViewOf(self)->copy);
     return (uint32_t)refs;
 }
 
@@ -93,20 +95,20 @@ static HBSTATUS __cdecl ViewCreateWindow(IHBView* self, HWND parent, HWND* windo
                                    50, parent, NULL, g_instance, NULL);
     SetWindowLongPtrW(view->window, GWLP_USERDATA, view->pane);
     *window = view->window;
-    TM_Log("createwindow %d.%d %s", view->pane, view->copy, view->window ? "ok" : "failed");
+    Log("createwindow %d.%d %s", view->pane, view->copy, view->window ? "ok" : "failed");
     return view->window ? HB_OK : HB_FAIL;
 }
 
 static HBSTATUS __cdecl ViewCanClose(IHBView* self)
 {
     PaneView* view = ViewOf(self);
-    TM_Log("canclose %d %s", view->pane, g_refuse[view->pane] ? "no" : "yes");
+    Log("canclose %d %s", view->pane, g_refuse[view->pane] ? "no" : "yes");
     return g_refuse[view->pane] ? 1 : HB_OK;
 }
 
 static HBSTATUS __cdecl ViewOnWindowDestroyed(IHBView* self)
 {
-    TM_Log("windowgone %d.%d", ViewOf(self)->pane, ViewOf(self)->copy);
+    Log("windowgone %d.%d", ViewOf(self)->pane, ViewOf(self)->copy);
     ViewOf(self)->window = NULL;
     return HB_OK;
 }
@@ -145,11 +147,11 @@ static void GiveView(int k, int copy)
     HBSTATUS status;
     if (!g_lent[k])
     {
-        TM_Log("setwindow %d.%d no pane", k, copy);
+        Log("setwindow %d.%d no pane", k, copy);
         return;
     }
     status = g_lent[k]->vtbl->SetWindow(g_lent[k], &view->view);
-    TM_Log("setwindow %d.%d 0x%x refs %ld", k, copy, status, view->refs);
+    Log("setwindow %d.%d 0x%x refs %ld", k, copy, status, view->refs);
 }
 
 /* --- the module's handler ------------------------------------------------------------------- */
@@ -165,7 +167,7 @@ static void PaneService(const wchar_t* name, const char* what, int k)
 {
     DockingPaneID_Param param;
     param.paneId = (uint32_t)k;
-    TM_Log("%s %d 0x%x", what, k, TM_CallService(name, &param));
+    Log("%s %d 0x%x", what, k, CallService(name, &param));
 }
 
 static void OnCommand(uint32_t id)
@@ -185,8 +187,8 @@ static void OnCommand(uint32_t id)
         HBSTATUS status;
         param.paneId = (uint32_t)k;
         param.isClosed = 7;
-        status = TM_CallService(L"BuiltIn::DockingPaneIsClosed", &param);
-        TM_Log("isclosed %d 0x%x %u", k, status, param.isClosed);
+        status = CallService(L"BuiltIn::DockingPaneIsClosed", &param);
+        Log("isclosed %d 0x%x %u", k, status, param.isClosed);
     }
     else if (id < 0x7150)
     {
@@ -194,10 +196,10 @@ static void OnCommand(uint32_t id)
         for (copy = 0; copy < VIEWS_PER_PANE; ++copy)
             if (g_views[k][copy].window)
             {
-                TM_Log("destroying %d.%d", k, copy);
+                Log("destroying %d.%d", k, copy);
                 DestroyWindow(g_views[k][copy].window);
                 g_views[k][copy].window = NULL;
-                TM_Log("destroyed %d.%d refs %ld", k, copy, g_views[k][copy].refs);
+                Log("destroyed %d.%d refs %ld", k, copy, g_views[k][copy].refs);
             }
     }
     else if (id < 0x7160)
@@ -205,7 +207,7 @@ static void OnCommand(uint32_t id)
     else if (id < 0x7170)
     {
         if (g_lent[k])
-            TM_Log("setwindow %d null 0x%x", k, g_lent[k]->vtbl->SetWindow(g_lent[k], NULL));
+            Log("setwindow %d null 0x%x", k, g_lent[k]->vtbl->SetWindow(g_lent[k], NULL));
     }
     else if (id < 0x7180)
         g_refuse[k] = !g_refuse[k];
@@ -215,14 +217,14 @@ static void OnCommand(uint32_t id)
         HBSTATUS status;
         param.layoutId = (uint32_t)k * 1000;
         param.previousLayoutId = 7;
-        status = TM_CallService(L"BuiltIn::SwitchLayout", &param);
-        TM_Log("switch %u 0x%x previous %u", param.layoutId, status, param.previousLayoutId);
+        status = CallService(L"BuiltIn::SwitchLayout", &param);
+        Log("switch %u 0x%x previous %u", param.layoutId, status, param.previousLayoutId);
     }
     else if (id == 0x7190)
     {
         CurrentLayout_Param param;
-        HBSTATUS status = TM_CallService(L"BuiltIn::CurrentLayout", &param);
-        TM_Log("current 0x%x %u", status, status == HB_OK ? param.id : 0);
+        HBSTATUS status = CallService(L"BuiltIn::CurrentLayout", &param);
+        Log("current 0x%x %u", status, status == HB_OK ? param.id : 0);
     }
     else if (id == 0x7191)
     {
@@ -230,7 +232,7 @@ static void OnCommand(uint32_t id)
         for (i = 0; i < g_everLentCount; ++i)
         {
             HBSTATUS status = g_everLent[i]->vtbl->SetWindow(g_everLent[i], &g_views[0][0].view);
-            TM_Log("lent %d 0x%x", i, status);
+            Log("lent %d 0x%x", i, status);
         }
     }
 }
@@ -245,8 +247,8 @@ static HBSTATUS __cdecl HandlerCall(IHBHandler* self, uint32_t procId, void* arg
         DockingPaneCreate_Param* param = (DockingPaneCreate_Param*)argument;
         int k = (int)param->paneId;
         int i, known = 0;
-        TM_Log("panecreate %u", param->paneId);
-        if (k <= 0 || k >= MAX_PANES || !TM_EnvHasDigit("HBT_PANES", k))
+        Log("panecreate %u", param->paneId);
+        if (k <= 0 || k >= MAX_PANES || !EnvHasDigit("HBT_PANES", k))
             return HB_OK;
         g_lent[k] = param->pane;
         for (i = 0; i < g_everLentCount; ++i)
@@ -279,30 +281,55 @@ static IHBHandler g_handler = {&g_handlerVtbl};
 static const HBModuleInfo g_moduleInfo = {L"PaneModule", L"Test panes"};
 static const HBModuleItemInfo g_itemInfo = {L"Panes"};
 
-static HBSTATUS Initialize(IHBNotificationSink* sink)
+static uint32_t __cdecl ItemAddRef(IHBModuleItem* self) { (void)self; return 2; }
+static uint32_t __cdecl ItemRelease(IHBModuleItem* self) { (void)self; return 1; }
+static HBSTATUS __cdecl ItemSerialize(IHBModuleItem* self, const HBConfigParam* param)
 {
+    (void)self;
+    (void)param;
+    return HB_OK;
+}
+static HBSTATUS __cdecl ItemGetInfo(IHBModuleItem* self, const HBModuleItemInfo** info)
+{
+    (void)self;
+    *info = &g_itemInfo;
+    return HB_OK;
+}
+static HBSTATUS __cdecl ItemNothing(IHBModuleItem* self, IHBNotificationSink* sink)
+{
+    (void)self;
+    (void)sink;
+    return HB_OK;
+}
+
+static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
+{
+    (void)self;
     (void)sink;
     if (!g_active)
         return HB_OK;
-    if (TM_RegisterHandler(&g_handler) != HB_OK)
+    if (g_framework->vtbl->RegisterHandler(g_framework, &g_handler, &g_handlerId) != HB_OK)
         return HB_FAIL;
-    TM_Subscribe(L"BuiltIn::DockingPaneCreate", PROC_PANECREATE);
-    TM_Subscribe(L"BuiltIn::OnCommand", PROC_COMMAND);
-    TM_Subscribe(L"BuiltIn::OnUpdateCmdUI", PROC_UPDATE);
-    TM_Log("initialize");
+    Subscribe(L"BuiltIn::DockingPaneCreate", g_handlerId, PROC_PANECREATE);
+    Subscribe(L"BuiltIn::OnCommand", g_handlerId, PROC_COMMAND);
+    Subscribe(L"BuiltIn::OnUpdateCmdUI", g_handlerId, PROC_UPDATE);
+    Log("initialize");
     return HB_OK;
 }
-static HBSTATUS Shutdown(IHBNotificationSink* sink)
+static HBSTATUS __cdecl ItemShutdown(IHBModuleItem* self, IHBNotificationSink* sink)
 {
+    (void)self;
     (void)sink;
     if (!g_active)
         return HB_OK;
-    TM_Log("shutdown");
-    TM_UnregisterHandler();
-    TM_ReleaseEvents();
+    Log("shutdown");
+    g_framework->vtbl->UnregisterHandler(g_framework, g_handlerId);
+    ReleaseEvents();
     return HB_OK;
 }
-static const TM_ItemPhases g_phases = {Initialize, NULL, NULL, Shutdown};
+static const IHBModuleItemVtbl g_itemVtbl = {ItemAddRef,  ItemRelease,    ItemSerialize, ItemGetInfo,
+                                             ItemInitialize, ItemNothing, ItemNothing,   ItemShutdown};
+static IHBModuleItem g_item = {&g_itemVtbl};
 
 __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
 {
@@ -325,10 +352,10 @@ __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
             g_views[k][copy].pane = k;
             g_views[k][copy].copy = copy;
         }
-        g_refuse[k] = TM_EnvHasDigit("HBT_PANE_REFUSE", k);
+        g_refuse[k] = EnvHasDigit("HBT_PANE_REFUSE", k);
     }
-    TM_SetLogPrefix("pane ");
-    *module = TM_Module(&g_moduleInfo, &g_itemInfo, &g_phases);
+    SetLogPrefix("pane ");
+    *module = OneItemModule(&g_moduleInfo, &g_item);
     return HB_OK;
 }
 
@@ -344,8 +371,8 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
         for (k = 0; k < MAX_PANES; ++k)
             for (copy = 0; copy < VIEWS_PER_PANE; ++copy)
                 if (g_views[k][copy].refs != 1)
-                    TM_Log("held at unload %d.%d refs %ld", k, copy, g_views[k][copy].refs);
-        TM_Log("unloaded");
+                    Log("held at unload %d.%d refs %ld", k, copy, g_views[k][copy].refs);
+        Log("unloaded");
     }
     return TRUE;
 }
