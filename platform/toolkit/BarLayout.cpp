@@ -1,11 +1,14 @@
 #include "toolkit/BarLayout.h"
 
+#include "toolkit/BarsWindows.h"
+
 #include "toolkit/CommandBars.h"
 #include "toolkit/ControlKinds.h"
 #include "toolkit/ImageManager.h"
 #include "toolkit/PaintManager.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace Toolkit::Detail
 {
@@ -58,17 +61,39 @@ std::wstring PlainCaption(const wchar_t* caption)
 
 SIZE TextExtent(const std::wstring& text, bool bold)
 {
-    HDC dc = CreateCompatibleDC(nullptr);
+    // Bars are laid out often (docking, every frame layout, every bar window's size): the widths
+    // of their captions are measured once per font. GUI thread only, as every bar.
+    struct Measurer
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HFONT font = nullptr;
+        int height = 0;
+        std::unordered_map<std::wstring, LONG> widths;
+    };
+    static Measurer regular, strong;
+    Measurer& m = bold ? strong : regular;
     CXTPPaintManager* paint = XTPPaintManager();
-    HGDIOBJ old = SelectObject(dc, bold ? paint->GetRegularBoldFont() : paint->GetRegularFont());
-    SIZE size{0, 0};
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    if (!text.empty())
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    size.cy = metrics.tmHeight;
-    SelectObject(dc, old);
-    DeleteDC(dc);
+    HFONT font = bold ? paint->GetRegularBoldFont() : paint->GetRegularFont();
+    if (font != m.font || m.widths.size() > 8192)
+    {
+        m.font = font;
+        m.widths.clear();
+        SelectObject(m.dc, font);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(m.dc, &metrics);
+        m.height = metrics.tmHeight;
+    }
+    SIZE size{0, m.height};
+    if (text.empty())
+        return size;
+    auto found = m.widths.find(text);
+    if (found == m.widths.end())
+    {
+        SIZE measured{};
+        GetTextExtentPoint32W(m.dc, text.c_str(), static_cast<int>(text.size()), &measured);
+        found = m.widths.emplace(text, measured.cx).first;
+    }
+    size.cx = found->second;
     return size;
 }
 
@@ -195,7 +220,7 @@ BarGeometry LayoutBar(const CXTPCommandBar& bar, bool horizontal, int length)
     const auto* toolBar = dynamic_cast<const CXTPToolBar*>(&bar);
     const bool floating = toolBar && !toolBar->GetDockBar();
     const bool gripper = bar.GetShowGripper() && !floating && bar.GetType() != xtpBarTypePopup &&
-                         !(bar.GetFlags() & xtpFlagNoMovable);
+                         bar.GetType() != xtpBarTypeRibbon && !(bar.GetFlags() & xtpFlagNoMovable);
     const bool hideWrap = (bar.GetFlags() & xtpFlagHideWrap) != 0;
     const CXTPCommandBarsOptions* options = OptionsOf(bar);
     const bool expandAlways = options && options->bShowExpandButtonAlways;
@@ -232,7 +257,8 @@ BarGeometry LayoutBar(const CXTPCommandBar& bar, bool horizontal, int length)
     for (int i = 0; i < controls->GetCount(); ++i)
     {
         CXTPControl* control = controls->GetAt(i);
-        if (!control->IsVisible())
+        // A ribbon's group controls stand in its groups, not in its own row.
+        if (!control->IsVisible() || control->GetRibbonGroup())
             continue;
         ControlPlace p{control, {}};
         SIZE size = ControlSize(*control, bar, horizontal, metrics);
@@ -317,5 +343,16 @@ BarGeometry LayoutBar(const CXTPCommandBar& bar, bool horizontal, int length)
         geometry.expandButton = horizontal ? RECT{alongTotal - metrics.expand - 1, 1, alongTotal - 1, across - 1}
                                            : RECT{1, alongTotal - metrics.expand - 1, across - 1, alongTotal - 1};
     return geometry;
+}
+SIZE BarExtent(const CXTPToolBar& bar, bool horizontal, int length)
+{
+    if (bar.GetType() == xtpBarTypeRibbon)
+    {
+        CXTPCommandBars* bars = bar.GetCommandBars();
+        BarsWindows* windows = bars ? bars->GetWindows() : nullptr;
+        const int height = windows ? windows->RibbonHeight(bar) : 0;
+        return {std::max(length, 200), height > 0 ? height : RibbonHeightEstimate};
+    }
+    return LayoutBar(bar, horizontal, length).size;
 }
 } // namespace Toolkit::Detail

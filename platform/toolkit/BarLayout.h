@@ -47,4 +47,9 @@ SIZE ControlSize(const CXTPControl& control, const CXTPCommandBar& bar, bool hor
 // The bar's controls laid out along `length` (0: as long as they need); controls that do not fit
 // wrap into further lines, or with xtpFlagHideWrap go to the expand button.
 BarGeometry LayoutBar(const CXTPCommandBar& bar, bool horizontal, int length);
+// The room a docked bar takes at a length: its controls' layout, or for a ribbon its window's
+// height (an estimate while it has none) over the whole length.
+SIZE BarExtent(const CXTPToolBar& bar, bool horizontal, int length);
+
+constexpr int RibbonHeightEstimate = 118;
 } // namespace Toolkit::Detail

@@ -21,9 +21,7 @@ StoredPlacement PlacementOf(const CXTPToolBar& bar)
     {
         placement.side = dock->GetPosition();
         placement.row = dock->FindRow(&bar);
-        const RECT rect = bar.GetBarRect();
-        const RECT area = dock->GetRect();
-        placement.offset = dock->IsVerticalPosition() ? rect.top - area.top : rect.left - area.left;
+        placement.offset = dock->GetOffset(&bar);
     }
     else if (bar.GetPosition() == xtpBarPositionFloating)
     {
@@ -209,9 +207,7 @@ BOOL CXTPCommandBars::SaveBarState(const wchar_t* section, BOOL)
         if (!toolBar)
             continue;
         CXTPPropExchange* section = state.GetSection((L"Bar" + std::to_wstring(count++)).c_str());
-        std::wstring cls = bar->GetRuntimeClass()->className;
-        PX_String(section, L"Class", cls);
-        bar->DoPropExchange(section);
+        XTPStoreBar(section, *bar);
         StoredPlacement placement = Toolkit::Detail::PlacementOf(*toolBar);
         Toolkit::Detail::ExchangePlacement(section, placement);
     }
@@ -263,10 +259,7 @@ BOOL CXTPCommandBars::LoadBarState(const wchar_t* section, BOOL)
         CXTPPropExchange* section = state->GetSection((L"Bar" + std::to_wstring(i)).c_str());
         if (!section)
             break;
-        std::wstring cls;
-        PX_String(section, L"Class", cls);
-        const CXTPBarClass* barClass = XTPFindBarClass(cls.c_str());
-        CXTPCommandBar* made = barClass ? barClass->create() : nullptr;
+        CXTPCommandBar* made = XTPMakeStoredBar(section);
         auto* toolBar = dynamic_cast<CXTPToolBar*>(made);
         if (!toolBar)
         {

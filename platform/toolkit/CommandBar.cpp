@@ -43,11 +43,8 @@ CXTPControl* MakeControl(XTPControlType type)
 
 void Touch(CXTPCommandBar* bar) noexcept
 {
-    if (!bar)
-        return;
-    bar->Changed();
-    if (CXTPCommandBars* bars = bar->GetCommandBars())
-        bars->OnBarChanged(bar);
+    if (bar)
+        bar->NotifyChanged();
 }
 } // namespace
 
@@ -181,6 +178,13 @@ CXTPCommandBar::CXTPCommandBar(XTPBarType type) : m_type(type)
 
 CXTPCommandBar::~CXTPCommandBar() = default;
 
+void CXTPCommandBar::NotifyChanged() noexcept
+{
+    Changed();
+    if (CXTPCommandBars* bars = GetCommandBars())
+        bars->OnBarChanged(this);
+}
+
 void CXTPCommandBar::InternalRelease() noexcept
 {
     if (--m_references == 0)
@@ -280,39 +284,10 @@ void CXTPCommandBar::DoPropExchange(CXTPPropExchange* px)
         for (int i = 0; i < m_controls.GetCount(); ++i)
             if (!m_controls.GetAt(i)->GetRibbonGroup())
                 own.push_back(m_controls.GetAt(i));
-        int count = static_cast<int>(own.size());
-        PX_Int(controls, L"Count", count);
-        for (int i = 0; i < count; ++i)
-        {
-            CXTPControl* control = own[static_cast<size_t>(i)];
-            CXTPPropExchange* section = controls->GetSection((L"Control" + std::to_wstring(i)).c_str());
-            std::wstring cls = control->GetRuntimeClass()->className;
-            PX_String(section, L"Class", cls);
-            control->DoPropExchange(section);
-        }
+        XTPStoreControls(controls, own);
         return;
     }
     m_controls.RemoveAll();
-    if (!controls)
-        return;
-    int count = 0;
-    PX_Int(controls, L"Count", count);
-    for (int i = 0; i < count; ++i)
-    {
-        CXTPPropExchange* section = controls->GetSection((L"Control" + std::to_wstring(i)).c_str());
-        if (!section)
-            break; // the stored list ends early: the rest is lost, not invented
-        std::wstring cls;
-        PX_String(section, L"Class", cls);
-        const CXTPControlClass* controlClass = XTPFindControlClass(cls.c_str());
-        if (!controlClass)
-            continue; // a class this program does not know: that control is left out
-        CXTPControl* control = controlClass->create();
-        if (!control)
-            continue;
-        // In the list first, so that its drop-down finds the command bars while it loads.
-        m_controls.Add(control, 0);
-        control->DoPropExchange(section);
-    }
+    XTPLoadControls(controls, [this](CXTPControl* control) { return m_controls.Add(control, 0) != nullptr; });
     Touch(this);
 }

@@ -112,6 +112,8 @@ public:
     // Grows with every change the bar's window must show (its controls, their order, its look).
     unsigned GetRevision() const noexcept { return m_revision; }
     void Changed() noexcept { ++m_revision; }
+    // Changed, and the command bars' windows told.
+    void NotifyChanged() noexcept;
 
 protected:
     virtual ~CXTPCommandBar();

@@ -319,7 +319,8 @@ BOOL CXTPCommandBars::FloatCommandBar(CXTPToolBar* bar, const RECT& rect)
         return FALSE;
     Unplace(bar);
     bar->CXTPCommandBar::SetPosition(xtpBarPositionFloating);
-    const SIZE size = Toolkit::Detail::LayoutBar(*bar, true, 0).size;
+    // A given width is the length the bar's controls wrap at; none: one line.
+    const SIZE size = Toolkit::Detail::LayoutBar(*bar, true, std::max(0L, rect.right - rect.left)).size;
     bar->m_floatRect = {rect.left, rect.top, rect.left + size.cx, rect.top + size.cy};
     bar->m_rect = bar->m_floatRect;
     OnBarChanged(bar);

@@ -69,7 +69,7 @@ public:
     CXTPDockBar* GetDockBar(XTPBarPosition position) const noexcept;
     BOOL DockCommandBar(CXTPToolBar* bar, LPCRECT rect, CXTPDockBar* dockBar);
     BOOL DockCommandBar(CXTPToolBar* bar, XTPBarPosition position);
-    // Floats the bar at the rectangle (screen coordinates).
+    // Floats the bar at the rectangle (screen coordinates; a width wraps its controls at it).
     BOOL FloatCommandBar(CXTPToolBar* bar, const RECT& rect);
     // Lays the site's bars out now: the site frame's RecalcLayout when it has one, else the dock
     // bars in the site's client area (or a 1024 by 768 area without a site).

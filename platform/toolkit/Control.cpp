@@ -190,21 +190,11 @@ void CXTPControlPopup::DoPropExchange(CXTPPropExchange* px)
     if (px->IsStoring())
     {
         if (m_commandBar)
-        {
-            CXTPPropExchange* section = px->GetSection(L"CommandBar");
-            std::wstring cls = m_commandBar->GetRuntimeClass()->className;
-            PX_String(section, L"Class", cls);
-            m_commandBar->DoPropExchange(section);
-        }
+            XTPStoreBar(px->GetSection(L"CommandBar"), *m_commandBar);
         return;
     }
     CXTPPropExchange* section = px->GetSection(L"CommandBar");
-    if (!section)
-        return;
-    std::wstring cls;
-    PX_String(section, L"Class", cls);
-    const CXTPBarClass* barClass = XTPFindBarClass(cls.c_str());
-    CXTPCommandBar* bar = barClass ? barClass->create() : nullptr;
+    CXTPCommandBar* bar = section ? XTPMakeStoredBar(section) : nullptr;
     if (!bar)
         return;
     // Linked first, so that the drop-down's own popups find their command bars while loading.

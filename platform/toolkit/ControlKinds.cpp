@@ -11,18 +11,15 @@ XTP_IMPLEMENT_CONTROL_CLASS(CXTPControlEdit)
 XTP_IMPLEMENT_CONTROL_CLASS(CXTPControlToolbars)
 XTP_IMPLEMENT_CONTROL_CLASS(CXTPControlWindowList)
 
-namespace
+void CXTPEditPart::ExchangeEditPart(CXTPPropExchange* px)
 {
-void ExchangeEdit(CXTPPropExchange* px, CXTPEditSettings& edit)
-{
-    PX_Int(px, L"Width", edit.width);
-    PX_Int(px, L"LabelWidth", edit.labelWidth);
-    PX_String(px, L"EditHint", edit.editHint);
-    PX_DWord(px, L"EditStyle", edit.editStyle);
-    PX_DWord(px, L"ShellAutoComplete", edit.shellAutoComplete);
-    PX_String(px, L"Text", edit.text);
+    PX_Int(px, L"Width", m_width);
+    PX_Int(px, L"LabelWidth", m_labelWidth);
+    PX_String(px, L"EditHint", m_editHint);
+    PX_DWord(px, L"EditStyle", m_editStyle);
+    PX_DWord(px, L"ShellAutoComplete", m_shellAutoComplete);
+    PX_String(px, L"Text", m_text);
 }
-} // namespace
 
 int CXTPControlComboBox::AddString(const wchar_t* text)
 {
@@ -46,7 +43,7 @@ void CXTPControlComboBox::Copy(const CXTPControl* from, BOOL recursive)
     CXTPControlPopup::Copy(from, recursive);
     if (auto* combo = dynamic_cast<const CXTPControlComboBox*>(from); combo && combo != this)
     {
-        m_edit = combo->m_edit;
+        static_cast<CXTPEditPart&>(*this) = *combo;
         m_dropDownList = combo->m_dropDownList;
         m_thumbWidth = combo->m_thumbWidth;
         m_editIconId = combo->m_editIconId;
@@ -59,7 +56,7 @@ void CXTPControlComboBox::Copy(const CXTPControl* from, BOOL recursive)
 void CXTPControlComboBox::DoPropExchange(CXTPPropExchange* px)
 {
     CXTPControlPopup::DoPropExchange(px);
-    ExchangeEdit(px, m_edit);
+    ExchangeEditPart(px);
     PX_Bool(px, L"DropDownList", m_dropDownList, TRUE);
     PX_Int(px, L"ThumbWidth", m_thumbWidth);
     PX_Int(px, L"EditIconId", m_editIconId);
@@ -78,7 +75,7 @@ void CXTPControlEdit::Copy(const CXTPControl* from, BOOL recursive)
     CXTPControl::Copy(from, recursive);
     if (auto* edit = dynamic_cast<const CXTPControlEdit*>(from); edit && edit != this)
     {
-        m_edit = edit->m_edit;
+        static_cast<CXTPEditPart&>(*this) = *edit;
         m_showLabel = edit->m_showLabel;
         m_readOnly = edit->m_readOnly;
         m_spinButtons = edit->m_spinButtons;
@@ -88,7 +85,7 @@ void CXTPControlEdit::Copy(const CXTPControl* from, BOOL recursive)
 void CXTPControlEdit::DoPropExchange(CXTPPropExchange* px)
 {
     CXTPControl::DoPropExchange(px);
-    ExchangeEdit(px, m_edit);
+    ExchangeEditPart(px);
     PX_Bool(px, L"ShowLabel", m_showLabel);
     PX_Bool(px, L"ReadOnly", m_readOnly);
     PX_Bool(px, L"SpinButtons", m_spinButtons);

@@ -36,33 +36,45 @@ public:
     void OnExecute() override {}
 };
 
-// What the edit part of a combo box and an edit box share.
-struct CXTPEditSettings
+// The edit part that a combo box and an edit box share: its width, label width, hint, window
+// style, the system's completion and the text.
+class CXTPEditPart
 {
-    int width = 0;      // 0: the kit's width
-    int labelWidth = 0; // 0: the caption's own width
-    std::wstring editHint;
-    DWORD editStyle = 0;
-    DWORD shellAutoComplete = 0; // SHACF_* flags of the system's completion
-    std::wstring text;
-};
-
-class CXTPControlComboBox : public CXTPControlPopup
-{
-    XTP_DECLARE_CONTROL_CLASS(CXTPControlComboBox)
 public:
     static constexpr int DefaultWidth = 120;
 
+    int GetWidth() const noexcept { return m_width ? m_width : DefaultWidth; }
+    void SetWidth(int width) noexcept { m_width = width; }
+    int GetLabelWidth() const noexcept { return m_labelWidth; }
+    void SetLabelWidth(int width) noexcept { m_labelWidth = width; }
+    const wchar_t* GetEditHint() const noexcept { return m_editHint.c_str(); }
+    void SetEditHint(const wchar_t* hint) { m_editHint = hint ? hint : L""; }
+    DWORD GetEditStyle() const noexcept { return m_editStyle; }
+    void SetEditStyle(DWORD style) noexcept { m_editStyle = style; }
+    // SHACF_* flags of the system's completion.
+    DWORD GetShellAutoComplete() const noexcept { return m_shellAutoComplete; }
+    void EnableShellAutoComplete(DWORD flags) noexcept { m_shellAutoComplete = flags; }
+    const wchar_t* GetEditText() const noexcept { return m_text.c_str(); }
+    void SetEditText(const wchar_t* text) { m_text = text ? text : L""; }
+
+protected:
+    void ExchangeEditPart(CXTPPropExchange* px);
+
+private:
+    int m_width = 0;      // 0: the kit's width
+    int m_labelWidth = 0; // 0: the caption's own width
+    std::wstring m_editHint;
+    DWORD m_editStyle = 0;
+    DWORD m_shellAutoComplete = 0;
+    std::wstring m_text;
+};
+
+class CXTPControlComboBox : public CXTPControlPopup, public CXTPEditPart
+{
+    XTP_DECLARE_CONTROL_CLASS(CXTPControlComboBox)
+public:
     CXTPControlComboBox() { SetType(xtpControlTypeComboBox); }
 
-    int GetWidth() const noexcept { return m_edit.width ? m_edit.width : DefaultWidth; }
-    void SetWidth(int width) noexcept { m_edit.width = width; }
-    int GetLabelWidth() const noexcept { return m_edit.labelWidth; }
-    void SetLabelWidth(int width) noexcept { m_edit.labelWidth = width; }
-    const wchar_t* GetEditHint() const noexcept { return m_edit.editHint.c_str(); }
-    void SetEditHint(const wchar_t* hint) { m_edit.editHint = hint ? hint : L""; }
-    DWORD GetEditStyle() const noexcept { return m_edit.editStyle; }
-    void SetEditStyle(DWORD style) noexcept { m_edit.editStyle = style; }
     // TRUE: a drop-down list without an edit field; FALSE: the text can be edited.
     BOOL GetDropDownListStyle() const noexcept { return m_dropDownList; }
     void SetDropDownListStyle(BOOL on) noexcept { m_dropDownList = on ? TRUE : FALSE; }
@@ -74,23 +86,18 @@ public:
     void SetDropDownItemCount(int count) noexcept { m_dropDownItemCount = count; }
     BOOL IsAutoCompleteEnabled() const noexcept { return m_autoComplete; }
     void EnableAutoComplete(BOOL on) noexcept { m_autoComplete = on ? TRUE : FALSE; }
-    DWORD GetShellAutoComplete() const noexcept { return m_edit.shellAutoComplete; }
-    void EnableShellAutoComplete(DWORD flags) noexcept { m_edit.shellAutoComplete = flags; }
 
-    // The list's entries and the text shown.
+    // The list's entries.
     int AddString(const wchar_t* text);
     int GetCount() const noexcept { return static_cast<int>(m_items.size()); }
     const wchar_t* GetItemText(int index) const noexcept;
     void ResetContent() noexcept { m_items.clear(); }
-    const wchar_t* GetEditText() const noexcept { return m_edit.text.c_str(); }
-    void SetEditText(const wchar_t* text) { m_edit.text = text ? text : L""; }
 
     void OnExecute() override;
     void Copy(const CXTPControl* from, BOOL recursive) override;
     void DoPropExchange(CXTPPropExchange* px) override;
 
 private:
-    CXTPEditSettings m_edit;
     BOOL m_dropDownList = TRUE;
     int m_thumbWidth = 0;
     int m_editIconId = 0;
@@ -99,22 +106,12 @@ private:
     std::vector<std::wstring> m_items;
 };
 
-class CXTPControlEdit : public CXTPControl
+class CXTPControlEdit : public CXTPControl, public CXTPEditPart
 {
     XTP_DECLARE_CONTROL_CLASS(CXTPControlEdit)
 public:
-    static constexpr int DefaultWidth = 120;
-
     CXTPControlEdit() { SetType(xtpControlTypeEdit); }
 
-    int GetWidth() const noexcept { return m_edit.width ? m_edit.width : DefaultWidth; }
-    void SetWidth(int width) noexcept { m_edit.width = width; }
-    int GetLabelWidth() const noexcept { return m_edit.labelWidth; }
-    void SetLabelWidth(int width) noexcept { m_edit.labelWidth = width; }
-    const wchar_t* GetEditHint() const noexcept { return m_edit.editHint.c_str(); }
-    void SetEditHint(const wchar_t* hint) { m_edit.editHint = hint ? hint : L""; }
-    DWORD GetEditStyle() const noexcept { return m_edit.editStyle; }
-    void SetEditStyle(DWORD style) noexcept { m_edit.editStyle = style; }
     // The caption stands before the box as its label.
     BOOL IsLabelShown() const noexcept { return m_showLabel; }
     void ShowLabel(BOOL on) noexcept { m_showLabel = on ? TRUE : FALSE; }
@@ -122,17 +119,12 @@ public:
     void SetReadOnly(BOOL on) noexcept { m_readOnly = on ? TRUE : FALSE; }
     BOOL IsSpinButtonsShown() const noexcept { return m_spinButtons; }
     void ShowSpinButtons(BOOL on) noexcept { m_spinButtons = on ? TRUE : FALSE; }
-    DWORD GetShellAutoComplete() const noexcept { return m_edit.shellAutoComplete; }
-    void EnableShellAutoComplete(DWORD flags) noexcept { m_edit.shellAutoComplete = flags; }
-    const wchar_t* GetEditText() const noexcept { return m_edit.text.c_str(); }
-    void SetEditText(const wchar_t* text) { m_edit.text = text ? text : L""; }
 
     void OnExecute() override;
     void Copy(const CXTPControl* from, BOOL recursive) override;
     void DoPropExchange(CXTPPropExchange* px) override;
 
 private:
-    CXTPEditSettings m_edit;
     BOOL m_showLabel = FALSE;
     BOOL m_readOnly = FALSE;
     BOOL m_spinButtons = FALSE;

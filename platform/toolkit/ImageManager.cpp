@@ -68,6 +68,30 @@ CXTPImageManagerIcon::~CXTPImageManagerIcon()
     for (HBITMAP bitmap : m_bitmaps)
         if (bitmap)
             DeleteObject(bitmap);
+    if (m_faded)
+        DeleteObject(m_faded);
+}
+
+HBITMAP CXTPImageManagerIcon::GetFadedBitmap() const noexcept
+{
+    if (m_bitmaps[xtpImageDisabled])
+        return m_bitmaps[xtpImageDisabled];
+    if (m_faded)
+        return m_faded;
+    Pixels pixels;
+    if (!Toolkit::Detail::ReadPixels(m_bitmaps[xtpImageNormal], pixels))
+        return m_bitmaps[xtpImageNormal];
+    for (std::uint32_t& pixel : pixels.data)
+    {
+        // Premultiplied: the grey of the colours, lightened towards the alpha, at 60 % alpha.
+        const unsigned a = pixel >> 24, r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+        const unsigned grey = (r * 30 + g * 59 + b * 11) / 100;
+        const unsigned light = (grey + a) / 2;
+        const unsigned fa = a * 60 / 100, fc = light * 60 / 100;
+        pixel = fa << 24 | fc << 16 | fc << 8 | fc;
+    }
+    m_faded = Toolkit::Detail::DibFromPixels(pixels);
+    return m_faded ? m_faded : m_bitmaps[xtpImageNormal];
 }
 
 HBITMAP CXTPImageManagerIcon::GetAlphaBitmap(XTPImageState state) const noexcept

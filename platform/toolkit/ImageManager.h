@@ -34,6 +34,9 @@ public:
     void SetAlphaBitmap(HBITMAP bitmap, XTPImageState state);
     // Draws the state's picture at the point with its alpha.
     BOOL Draw(HDC dc, POINT at, XTPImageState state = xtpImageNormal) const noexcept;
+    // The picture for a disabled command: the disabled state when set, else the normal picture in
+    // grey, lighter (made once, owned by the icon).
+    HBITMAP GetFadedBitmap() const noexcept;
 
     // A PNG file or a PNG resource (type "PNG") as a 32-bit top-down DIB section with straight
     // (not premultiplied) alpha; alpha (when given) tells whether the picture has an alpha
@@ -46,6 +49,7 @@ private:
     int m_width;
     int m_height;
     HBITMAP m_bitmaps[5] = {};
+    mutable HBITMAP m_faded = nullptr;
 };
 
 class CXTPImageManager

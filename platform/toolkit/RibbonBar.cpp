@@ -12,11 +12,8 @@ namespace
 {
 void Touch(CXTPCommandBar* bar) noexcept
 {
-    if (!bar)
-        return;
-    bar->Changed();
-    if (CXTPCommandBars* bars = bar->GetCommandBars())
-        bars->OnBarChanged(bar);
+    if (bar)
+        bar->NotifyChanged();
 }
 } // namespace
 
@@ -191,9 +188,9 @@ void CXTPRibbonBar::RemoveAllTabs()
 
 void CXTPRibbonBar::SetCurrentTab(int index) noexcept
 {
+    // Which tab shows is the window's state: the ribbon's window follows at the next update.
     if (index >= -1 && index < GetTabCount())
         m_currentTab = index;
-    Touch(this);
 }
 
 void CXTPRibbonBar::EnableFrameTheme(BOOL on)
@@ -266,16 +263,10 @@ void CXTPRibbonBar::DoPropExchange(CXTPPropExchange* px)
                 PX_Int(groupSection, L"Id", groupId);
                 PX_Bool(groupSection, L"OptionButton", option);
                 group->m_option.DoPropExchange(groupSection->GetSection(L"Option"));
-                int controls = group->GetCount();
-                PX_Int(groupSection, L"Count", controls);
-                for (int c = 0; c < controls; ++c)
-                {
-                    CXTPControl* control = group->GetAt(c);
-                    CXTPPropExchange* section = groupSection->GetSection((L"Control" + std::to_wstring(c)).c_str());
-                    std::wstring cls = control->GetRuntimeClass()->className;
-                    PX_String(section, L"Class", cls);
-                    control->DoPropExchange(section);
-                }
+                std::vector<CXTPControl*> controls;
+                for (int c = 0; c < group->GetCount(); ++c)
+                    controls.push_back(group->GetAt(c));
+                XTPStoreControls(groupSection, controls);
             }
         }
         return;
@@ -314,22 +305,7 @@ void CXTPRibbonBar::DoPropExchange(CXTPPropExchange* px)
             group->ShowOptionButton(option);
             if (CXTPPropExchange* optionSection = groupSection->GetSection(L"Option"))
                 group->m_option.DoPropExchange(optionSection);
-            int controls = 0;
-            PX_Int(groupSection, L"Count", controls);
-            for (int c = 0; c < controls; ++c)
-            {
-                CXTPPropExchange* section = groupSection->GetSection((L"Control" + std::to_wstring(c)).c_str());
-                if (!section)
-                    break;
-                std::wstring cls;
-                PX_String(section, L"Class", cls);
-                const CXTPControlClass* controlClass = XTPFindControlClass(cls.c_str());
-                CXTPControl* control = controlClass ? controlClass->create() : nullptr;
-                if (!control)
-                    continue;
-                if (group->Add(control, 0))
-                    control->DoPropExchange(section);
-            }
+            XTPLoadControls(groupSection, [group](CXTPControl* control) { return group->Add(control, 0) != nullptr; });
         }
     }
 }

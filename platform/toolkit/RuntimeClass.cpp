@@ -2,6 +2,7 @@
 
 #include "toolkit/ControlKinds.h"
 #include "toolkit/PopupBar.h"
+#include "toolkit/PropExchange.h"
 #include "toolkit/RibbonBar.h"
 
 #include <map>
@@ -80,4 +81,53 @@ void XTPRegisterControlClass(const CXTPControlClass* cls)
 const CXTPControlClass* XTPFindControlClass(const wchar_t* name) noexcept
 {
     return Find<CXTPControlClass>(name);
+}
+
+void XTPStoreBar(CXTPPropExchange* section, CXTPCommandBar& bar)
+{
+    std::wstring name = bar.GetRuntimeClass()->className;
+    PX_String(section, L"Class", name);
+    bar.DoPropExchange(section);
+}
+
+CXTPCommandBar* XTPMakeStoredBar(CXTPPropExchange* section)
+{
+    std::wstring name;
+    PX_String(section, L"Class", name);
+    const CXTPBarClass* cls = XTPFindBarClass(name.c_str());
+    return cls ? cls->create() : nullptr;
+}
+
+void XTPStoreControls(CXTPPropExchange* px, const std::vector<CXTPControl*>& controls)
+{
+    int count = static_cast<int>(controls.size());
+    PX_Int(px, L"Count", count);
+    for (int i = 0; i < count; ++i)
+    {
+        CXTPControl* control = controls[static_cast<size_t>(i)];
+        CXTPPropExchange* section = px->GetSection((L"Control" + std::to_wstring(i)).c_str());
+        std::wstring name = control->GetRuntimeClass()->className;
+        PX_String(section, L"Class", name);
+        control->DoPropExchange(section);
+    }
+}
+
+void XTPLoadControls(CXTPPropExchange* px, const std::function<bool(CXTPControl*)>& place)
+{
+    if (!px)
+        return;
+    int count = 0;
+    PX_Int(px, L"Count", count);
+    for (int i = 0; i < count; ++i)
+    {
+        CXTPPropExchange* section = px->GetSection((L"Control" + std::to_wstring(i)).c_str());
+        if (!section)
+            break; // the stored list ends early: the rest is lost, not invented
+        std::wstring name;
+        PX_String(section, L"Class", name);
+        const CXTPControlClass* cls = XTPFindControlClass(name.c_str());
+        CXTPControl* control = cls ? cls->create() : nullptr;
+        if (control && place(control))
+            control->DoPropExchange(section);
+    }
 }

@@ -4,8 +4,12 @@
 // own, registered with the kit).
 #include <windows.h>
 
+#include <functional>
+#include <vector>
+
 class CXTPCommandBar;
 class CXTPControl;
+class CXTPPropExchange;
 
 template <class Base>
 struct CXTPRuntimeClass
@@ -23,6 +27,18 @@ void XTPRegisterBarClass(const CXTPBarClass* cls);
 const CXTPBarClass* XTPFindBarClass(const wchar_t* name) noexcept;
 void XTPRegisterControlClass(const CXTPControlClass* cls);
 const CXTPControlClass* XTPFindControlClass(const wchar_t* name) noexcept;
+
+// Stored bar states name each object's class. Storing writes the name and the object's
+// properties; making gives a new object of the named class (properties not loaded yet), or null
+// for a class this program does not know.
+void XTPStoreBar(CXTPPropExchange* section, CXTPCommandBar& bar);
+CXTPCommandBar* XTPMakeStoredBar(CXTPPropExchange* section);
+// Controls in order as the sections Control0, Control1, ... with their Count.
+void XTPStoreControls(CXTPPropExchange* px, const std::vector<CXTPControl*>& controls);
+// Each stored control made and given to `place` (which takes its reference and answers whether
+// it stands somewhere now), then loaded there, so that its drop-down finds the command bars.
+// Controls of unknown classes are left out; a list that ends early ends there.
+void XTPLoadControls(CXTPPropExchange* px, const std::function<bool(CXTPControl*)>& place);
 
 // In a class body: the class's record and the virtual that answers it.
 #define XTP_WIDEN_(text) L##text

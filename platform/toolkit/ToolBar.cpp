@@ -12,9 +12,7 @@ XTP_IMPLEMENT_BAR_CLASS(CXTPMenuBar)
 void CXTPToolBar::ShowExpandButton(BOOL on) noexcept
 {
     m_expandButton = on ? TRUE : FALSE;
-    Changed();
-    if (CXTPCommandBars* bars = GetCommandBars())
-        bars->OnBarChanged(this);
+    NotifyChanged();
 }
 
 void CXTPToolBar::SetVisible(BOOL visible) noexcept
@@ -80,6 +78,15 @@ int CXTPDockBar::FindRow(const CXTPToolBar* bar) const noexcept
     return -1;
 }
 
+int CXTPDockBar::GetOffset(const CXTPToolBar* bar) const noexcept
+{
+    for (const auto& row : m_rows)
+        for (const Entry& entry : row)
+            if (entry.bar == bar)
+                return entry.offset;
+    return 0;
+}
+
 int CXTPDockBar::GetBarCount() const noexcept
 {
     int count = 0;
@@ -100,13 +107,14 @@ void CXTPDockBar::DockBar(CXTPToolBar* bar, int row, int offset, bool newRow)
                           entries.end());
     else if (bar->m_dockBar)
         bar->m_dockBar->RemoveBar(bar);
-    offset = std::max(offset, 0);
     row = std::clamp(row, 0, GetRowCount());
     if (newRow || row >= GetRowCount())
         m_rows.insert(m_rows.begin() + row, std::vector<Entry>{});
     auto& entries = m_rows[static_cast<size_t>(row)];
-    auto at = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.offset > offset; });
-    entries.insert(at, Entry{bar, offset});
+    // A bar put where another stands takes its place: it goes before it (an offset before the
+    // row's start counts as its start).
+    auto at = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.offset >= offset; });
+    entries.insert(at, Entry{bar, std::max(offset, 0)});
     DropEmptyRows();
     bar->m_dockBar = this;
     bar->CXTPCommandBar::SetPosition(m_side);
@@ -160,7 +168,7 @@ int CXTPDockBar::RowThickness(const std::vector<Entry>& row, int length) const
     {
         if (!entry.bar->IsVisible())
             continue;
-        const SIZE size = Toolkit::Detail::LayoutBar(*entry.bar, horizontal, length).size;
+        const SIZE size = Toolkit::Detail::BarExtent(*entry.bar, horizontal, length);
         thickness = std::max<int>(thickness, horizontal ? size.cy : size.cx);
     }
     return thickness;
@@ -204,9 +212,9 @@ void CXTPDockBar::LayoutRows(const RECT& rect, bool place)
                     bar->m_rect = {};
                     continue;
                 }
-                const bool stretched = (bar->GetFlags() & xtpFlagStretched) != 0;
+                const bool stretched = (bar->GetFlags() & xtpFlagStretched) || bar->GetType() == xtpBarTypeRibbon;
                 int at = stretched ? 0 : std::max(entry.offset, along);
-                SIZE size = Toolkit::Detail::LayoutBar(*bar, horizontal, stretched ? length : length - at).size;
+                SIZE size = Toolkit::Detail::BarExtent(*bar, horizontal, stretched ? length : length - at);
                 placed.push_back({bar, {at, size}});
                 along = at + (horizontal ? size.cx : size.cy);
             }

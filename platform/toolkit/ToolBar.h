@@ -78,8 +78,9 @@ public:
     int GetRowCount() const noexcept { return static_cast<int>(m_rows.size()); }
     // The bars of a row in their order along it.
     std::vector<CXTPToolBar*> GetRow(int row) const;
-    // The row of the bar, or -1.
+    // The row of the bar, or -1; its offset along the row (as the last layout left it).
     int FindRow(const CXTPToolBar* bar) const noexcept;
+    int GetOffset(const CXTPToolBar* bar) const noexcept;
     int GetBarCount() const noexcept;
 
     // Puts the bar into the row at the offset (a new row before `row` when newRow, also past the

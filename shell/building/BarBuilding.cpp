@@ -3,6 +3,8 @@
 #include "descriptors/CommandBarDescriptors.h"
 #include "descriptors/ControlDescriptors.h"
 
+#include "building/HeldReference.h"
+
 #include "toolkit/CommandBars.h"
 #include "toolkit/PopupBar.h"
 #include "toolkit/RibbonBar.h"
@@ -27,19 +29,6 @@ const CXTPBarClass* KitClassOf(HB_BarClass barClass)
     default:
         return CXTPCommandBar::GetThisClass();
     }
-}
-
-// The descriptor holds one reference of the bar it built, so that a bar the user deleted while
-// customising is still a valid object when the descriptor lets it go.
-void Keep(CXTPCommandBar*& held, CXTPCommandBar* bar)
-{
-    if (held == bar)
-        return;
-    if (bar)
-        bar->InternalAddRef();
-    if (held)
-        held->InternalRelease();
-    held = bar;
 }
 
 // Out of its command bars (when it is still in them) and released.
@@ -90,7 +79,7 @@ int HB_CommandBar_Descriptor::Setup(CXTPCommandBars* commandBars)
     CXTPCommandBar* made = CreateBar(commandBars);
     if (!made)
         return 0;
-    Keep(bar, made);
+    Harbor_Base::Hold(bar, made);
     if (barClass == HB_BarClassPopupBar)
         made->InternalRelease(); // a popup bar came with its maker's reference: now the descriptor's
     bar->SetBarID(id);

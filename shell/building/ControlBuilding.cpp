@@ -3,6 +3,7 @@
 #include "descriptors/CommandBarDescriptors.h"
 #include "descriptors/ControlDescriptors.h"
 
+#include "building/HeldReference.h"
 #include "building/SwitchButton.h"
 
 #include "toolkit/CommandBars.h"
@@ -43,18 +44,6 @@ CXTPControl* AddObject(CXTPRibbonGroup* group, CXTPControl* control, int id)
         return nullptr;
     }
     return group->Add(control, id, nullptr, -1, FALSE);
-}
-
-// The descriptor holds one reference of the control it built (see the bars' Keep).
-void Keep(CXTPControl*& held, CXTPControl* control)
-{
-    if (held == control)
-        return;
-    if (control)
-        control->InternalAddRef();
-    if (held)
-        held->InternalRelease();
-    held = control;
 }
 
 void ApplyCommon(const HB_Control_Descriptor& d, CXTPControl& control)
@@ -138,7 +127,7 @@ int HB_Control_Descriptor::CreateInGroup(CXTPRibbonGroup* group)
     CXTPControl* made = AddToGroup(group);
     if (!made)
         return 0;
-    Keep(control, made);
+    Harbor_Base::Hold(control, made);
     ApplyCommon(*this, *control);
     return 1;
 }
@@ -148,7 +137,7 @@ int HB_Control_Descriptor::CreateInBar(CXTPCommandBar* bar)
     CXTPControl* made = AddToBar(bar);
     if (!made)
         return 0;
-    Keep(control, made);
+    Harbor_Base::Hold(control, made);
     ApplyCommon(*this, *control);
     return 1;
 }

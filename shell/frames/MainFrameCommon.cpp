@@ -24,6 +24,7 @@
 #include "frames/DockingPaneWindowSelect.h"
 #include "frames/SwitchButton.h"
 #include "toolkit/CommandBars.h"
+#include "toolkit/CustomizeSheet.h"
 #include "toolkit/DockingPaneManager.h"
 #include "toolkit/ImageManager.h"
 #include "toolkit/PaintManager.h"
@@ -43,6 +44,7 @@ constexpr DWORD kStatusBarStyle = 0x56008200; // child, visible, clipping, botto
 constexpr UINT kStretchNoBorders = 0x08000100;
 constexpr COLORREF kKeepColour = 0xFFFFFFFFu;
 constexpr DWORD kCaptionAndFrame = WS_CAPTION | WS_THICKFRAME;
+constexpr UINT kCustomizeCommand = 0x88B9;
 
 bool LayoutOptionGiven()
 {
@@ -256,6 +258,48 @@ BOOL HB_MainFrameCommon<Frame>::OnCmdMsg(UINT id, int code, void* extra)
     if (control->GetCommandBar())
         return Frame::OnCmdMsg(id, code, extra); // popups
     return UpdateThroughEvent(id, extra);
+}
+
+template <class Frame>
+BOOL HB_MainFrameCommon<Frame>::OnOwnCmdMsg(UINT id, int code, void* extra)
+{
+    if (id != kCustomizeCommand)
+        return Frame::OnOwnCmdMsg(id, code, extra);
+    if (code == AppFrame::kCommand)
+    {
+        OnCustomize();
+        return TRUE;
+    }
+    if (code == AppFrame::kUpdateCommandUI && extra)
+    {
+        CXTPCommandBars* bars = GetCommandBars();
+        static_cast<AppFrame::CmdUI*>(extra)->Enable(bars && bars->IsCustomizationEnabled());
+        return TRUE;
+    }
+    return Frame::OnOwnCmdMsg(id, code, extra);
+}
+
+template <class Frame>
+void HB_MainFrameCommon<Frame>::OnCustomize()
+{
+    CXTPCommandBars* bars = GetCommandBars();
+    if (!bars)
+        return;
+    CXTPCustomizeSheet sheet(bars);
+    CXTPCustomizeKeyboardPage keyboard(&sheet);
+    sheet.AddPage(&keyboard);
+    CXTPCustomizeOptionsPage options(&sheet);
+    sheet.AddPage(&options);
+    CXTPCustomizeCommandsPage* commands = sheet.GetCommandsPage();
+    for (int i = 0; i < bars->GetCount(); ++i)
+    {
+        CXTPCommandBar* bar = bars->GetAt(i);
+        keyboard.AddCategories(bar->GetControls());
+        commands->AddCategories(bar->GetControls());
+    }
+    commands->InsertAllCommandsCategory(XTPResourceString(XTP_IDS_ALL_COMMANDS).c_str(), -1, TRUE);
+    commands->InsertNewMenuCategory(XTPResourceString(XTP_IDS_NEW_MENU).c_str());
+    sheet.DoModal();
 }
 
 template <class Frame>

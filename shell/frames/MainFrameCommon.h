@@ -46,6 +46,9 @@ protected:
     // Creation steps shared by both frames; -1 fails the creation.
     int CreateMainWindow(LPCREATESTRUCTW cs);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The customise command (0x88B9) of both frames.
+    BOOL OnOwnCmdMsg(UINT id, int code, void* extra) override;
+    void OnCustomize();
     void OnClose() override;
 
     // Hooks of the two kinds.
