@@ -124,6 +124,7 @@ private:
 
     CXTPDockingPane(CXTPDockingPaneManager& manager, UINT id) noexcept : m_manager(&manager), m_id(id), m_iconId(id) {}
     ~CXTPDockingPane() = default;
+    void Refresh();
 
     CXTPDockingPaneManager* m_manager;
     UINT m_id;

@@ -167,12 +167,14 @@ bool PaneKeyboard::OnKey(const MSG& message)
         return OpenPopup(false, !shift, true);
     if ((enabled & xtpPaneKeyboardPaneSelect) && key == VK_F7 && alt && !control)
         return OpenPopup(true, !shift, false);
-    if ((enabled & xtpPaneKeyboardNextPane) && key == VK_F6 && alt && !control)
+    // Keys with nothing to act on pass.
+    if ((enabled & xtpPaneKeyboardNextPane) && key == VK_F6 && alt && !control && m_manager->GetPaneCount() > 0)
     {
         m_manager->ActivateNextPane(!shift);
         return true;
     }
-    if ((enabled & xtpPaneKeyboardPaneMenu) && (key == VK_OEM_MINUS || key == VK_SUBTRACT) && alt && !control)
+    if ((enabled & xtpPaneKeyboardPaneMenu) && (key == VK_OEM_MINUS || key == VK_SUBTRACT) && alt && !control &&
+        m_manager->GetActivePane())
     {
         PaneMenu();
         return true;

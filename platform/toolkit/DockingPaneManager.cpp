@@ -78,25 +78,29 @@ struct CXTPDockingPaneManager::ClientLayoutHook final : AppFrame::ClientAreaLayo
 void CXTPDockingPane::SetTitle(const wchar_t* title)
 {
     m_title = title ? title : L"";
-    if (m_group && !m_destroying)
-        m_manager->RefreshIcons();
+    Refresh();
+}
+
+void CXTPDockingPane::Refresh()
+{
+    // Its tab, caption and auto-hide button show the new text or picture.
+    if (m_group && !m_destroying && m_manager->Alive())
+    {
+        m_group->Arrange();
+        m_manager->RefreshLayout();
+    }
 }
 
 void CXTPDockingPane::SetOptions(DWORD options)
 {
     m_options = options;
-    if (m_group && !m_destroying && m_manager->Alive())
-    {
-        m_group->Arrange();
-        m_manager->m_site->Aui().Update();
-    }
+    Refresh();
 }
 
 void CXTPDockingPane::SetIconID(UINT id)
 {
     m_iconId = id;
-    if (m_group && !m_destroying)
-        m_manager->RefreshIcons();
+    Refresh();
 }
 
 HWND CXTPDockingPane::GetParentFrame() const noexcept

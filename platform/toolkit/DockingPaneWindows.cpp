@@ -43,20 +43,6 @@ PaneHost* HostOf(wxWindow* window)
     return dynamic_cast<PaneHost*>(window);
 }
 
-int AuiDirection(XTPDockingPaneDirection direction)
-{
-    switch (direction)
-    {
-    case xtpDockingPaneDirectionLeft:
-        return wxAUI_DOCK_LEFT;
-    case xtpDockingPaneDirectionRight:
-        return wxAUI_DOCK_RIGHT;
-    case xtpDockingPaneDirectionTop:
-        return wxAUI_DOCK_TOP;
-    default:
-        return wxAUI_DOCK_BOTTOM;
-    }
-}
 } // namespace
 
 // --- palettes and pictures ---------------------------------------------------------------------

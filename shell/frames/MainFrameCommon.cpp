@@ -33,6 +33,7 @@
 #include <shlwapi.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Harbor_Base
@@ -67,6 +68,12 @@ std::wstring ThemesFolder()
     return path;
 }
 } // namespace
+
+template <class Frame>
+HB_MainFrameCommon<Frame>::~HB_MainFrameCommon()
+{
+    ForgetPaneManager();
+}
 
 template <class Frame>
 HB_GUISettings& HB_MainFrameCommon<Frame>::Gui()
@@ -467,12 +474,20 @@ void HB_MainFrameCommon<Frame>::DestroyPaneManager() noexcept
     manager->EnableKeyboardNavigate(0);
     // Each open pane is closed as the user would; the closing flag lets its window go unasked.
     manager->CloseAll();
+    ForgetPaneManager();
+}
+
+template <class Frame>
+void HB_MainFrameCommon<Frame>::ForgetPaneManager() noexcept
+{
     // Nothing reaches the manager once it is going: not the services, not the descriptors (whose
     // modules may still call SetWindow while they shut down).
-    m_paneManager = nullptr;
+    CXTPDockingPaneManager* manager = std::exchange(m_paneManager, nullptr);
+    if (!manager)
+        return;
     if (HB_AppLayout* layout = Gui().ActiveLayout)
         for (HB_DockingPane_Descriptor* pane : layout->DockingPanes)
-            if (pane)
+            if (pane && pane->pane && pane->pane->GetDockingPaneManager() == manager)
                 pane->ForgetPane();
     delete manager;
 }

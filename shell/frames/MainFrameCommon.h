@@ -37,7 +37,8 @@ public:
 
 protected:
     HB_MainFrameCommon() = default;
-    ~HB_MainFrameCommon() override = default;
+    // A window that went without the close sequence still leaves no pane manager behind.
+    ~HB_MainFrameCommon() override;
 
     // The window class from the settings' MainFrameClass, the settings' position, size, caption
     // and styles without the bits that styleMask clears.
@@ -77,6 +78,8 @@ private:
     LRESULT OnDockingPaneNotify(WPARAM code, CXTPDockingPane* pane);
     // Ends the docking-pane manager before the modules shut down: nothing reaches it afterwards.
     void DestroyPaneManager() noexcept;
+    // Deletes the pane manager after the descriptors forgot its panes.
+    void ForgetPaneManager() noexcept;
     void FireCommand(UINT id);
     BOOL UpdateThroughEvent(UINT id, void* extra);
     void ShutDown();
