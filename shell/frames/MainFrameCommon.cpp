@@ -2,7 +2,7 @@
 
 #include "AppSettings.h"
 #include "app/Application.h"
-#include "app/ProgramFiles.h"
+#include "programfiles/ProgramFiles.h"
 #include "builtins/BuiltIns.h"
 #include "builtins/CmdUI.h"
 #include "building/CommandBarsOptions.h"
@@ -61,7 +61,7 @@ std::shared_ptr<std::wstring> StringOf(const wchar_t* name)
 std::wstring ThemesFolder()
 {
     wchar_t path[MAX_PATH];
-    const std::wstring program = ProgramFolder();
+    const std::wstring program = Shared::Utils::ProgramFolder();
     if (program.empty() || !PathCombineW(path, program.c_str(), HB_GlobalAppSettings::Instance().ThemesDir.c_str()) ||
         !PathAddBackslashW(path))
         return {};
