@@ -11,6 +11,8 @@ constexpr unsigned kLayoutsFolderId = 8; // "layouts"
 
 // The program's string resource, or an empty text.
 std::wstring ResourceString(unsigned id);
+// The running program's file, whatever its length.
+std::wstring ProgramPath();
 // The folder of the running program's file, without a trailing backslash; empty when the
 // program's path does not fit MAX_PATH characters (a cut-off path would name another folder).
 std::wstring ProgramFolder();
