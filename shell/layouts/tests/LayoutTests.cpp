@@ -621,12 +621,14 @@ TEST_F(Layouts, ADamagedPaneLayoutLeavesTheBarsToTheSettingsOnce)
     Start(settings);
     ASSERT_EQ(SelectDefault(), 1);
     panes->DockPane(panes->FindPane(2), xtpDockingPaneDirectionRight);
+    Active().fullscreen = true;
     Close();
     app.WriteProfileString(L"Layout 10", L"Group0", L"broken");
     Start(settings);
     ASSERT_EQ(SelectDefault(), 1);
     EXPECT_EQ(ToolBars(), 2);
     EXPECT_EQ(PaneOf(2).pane->GetPlacement().direction, xtpDockingPaneDirectionLeft);
+    EXPECT_FALSE(Active().fullscreen) << "the stored flag goes with the state that did not load";
     EXPECT_FALSE(Active().activationFailed);
 }
 
