@@ -239,13 +239,39 @@ protected:
         return nullptr;
     }
 
-    // A click on the close button of the caption over the pane's window, where the docking
-    // library draws it (the last button of the caption, 3 pixels from its right end).
-    void ClickCloseButton(HWND view)
+    // The pane's group window that holds the view: a child of the panes' site, which is the main
+    // window's child.
+    HWND GroupOf(HWND view) const
     {
         HWND group = view;
         while (group && GetParent(GetParent(group)) != m_main)
             group = GetParent(group);
+        return group;
+    }
+
+    // The tall group window farthest to the left among the site's (an empty pane's, which has no
+    // view to start from; the strips of auto-hidden panes are low).
+    static HWND LeftmostGroup(HWND site)
+    {
+        HWND found = nullptr;
+        LONG left = LONG_MAX;
+        for (HWND child = GetWindow(site, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        {
+            RECT rect{};
+            GetWindowRect(child, &rect);
+            if (IsWindowVisible(child) && rect.bottom - rect.top > 100 && rect.left < left)
+            {
+                left = rect.left;
+                found = child;
+            }
+        }
+        return found;
+    }
+
+    // A click on the close button of the group's caption, where the docking library draws it (the
+    // last button of the caption, 3 pixels from its right end).
+    void ClickCloseButtonOf(HWND group)
+    {
         ASSERT_NE(group, nullptr);
         HWND site = GetParent(group);
         RECT rect{};
@@ -257,6 +283,9 @@ protected:
         PostMessageW(site, WM_LBUTTONUP, 0, at);
         Command(m_main, kCurrent); // the clicks are handled before this returns
     }
+
+    // The same over the pane's window.
+    void ClickCloseButton(HWND view) { ClickCloseButtonOf(GroupOf(view)); }
 
     // A click on the one button of a ribbon group: the group's panel carries its name as window
     // text, and its button bar is the panel's child.
@@ -375,6 +404,17 @@ TEST_P(Panes, AViewThatRefusesKeepsItsPaneOpenUntilTheShellCloses)
     EXPECT_EQ(Close(), 0u);
     EXPECT_EQ(m_harbor->LogStartingWith("pane canclose").size(), asked);
     EXPECT_TRUE(m_harbor->HasLog("pane windowgone 3.0"));
+}
+
+TEST_P(Panes, APaneThatNoModuleFillsStaysEmptyAndTheUserClosesIt)
+{
+    Start(L"panes_unowned", {{L"HBT_PANES", L"23456"}}, 0, false);
+    ASSERT_TRUE(m_harbor->WaitForLog("pane setwindow 3.0 0x0 refs 2"));
+    EXPECT_EQ(PaneView(1), nullptr);
+    EXPECT_TRUE(PaneBecomes(1, false));
+    ClickCloseButtonOf(LeftmostGroup(GetParent(GroupOf(PaneView(3)))));
+    EXPECT_TRUE(PaneBecomes(1, true));
+    EXPECT_EQ(Close(), 0u);
 }
 
 TEST_P(Panes, AModuleThatDestroysItsPaneWindowClosesThePane)
