@@ -73,17 +73,17 @@ void AddString(HB_GlobalAppSettings& settings, const std::wstring& nameSpace, co
     settings.Strings.push_back({nameSpace, {item}});
 }
 
-bool CopySplashPictureToLayouts()
+bool CopyPictureToLayouts(unsigned id)
 {
     HMODULE program = ProgramResources();
-    HRSRC resource = FindResourceW(program, MAKEINTRESOURCEW(1001), L"PNG");
+    HRSRC resource = FindResourceW(program, MAKEINTRESOURCEW(id), L"PNG");
     HGLOBAL loaded = resource ? LoadResource(program, resource) : nullptr;
     const void* data = loaded ? LockResource(loaded) : nullptr;
     if (!data)
         return false;
     const std::wstring folder = ProgramFolder() + L"layouts";
     CreateDirectoryW(folder.c_str(), nullptr);
-    HANDLE file = CreateFileW((folder + L"\\1001.png").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    HANDLE file = CreateFileW((folder + L"\\" + std::to_wstring(id) + L".png").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;

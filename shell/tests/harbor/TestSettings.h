@@ -20,7 +20,12 @@ std::wstring WriteLayoutFileFor(const std::wstring& harborFolder, const std::wst
 void AddString(HB_GlobalAppSettings& settings, const std::wstring& nameSpace, const std::wstring& id,
                const std::wstring& text);
 
-// Copies the program's splash picture (PNG resource 1001) to layouts\1001.png, where a run with
-// -l looks for it.
-bool CopySplashPictureToLayouts();
+// Copies the program's PNG resource `id` to layouts\<id>.png, where a run with -l looks for the
+// pictures of the layouts' resources.
+bool CopyPictureToLayouts(unsigned id);
+// The splash picture (PNG resource 1001).
+inline bool CopySplashPictureToLayouts()
+{
+    return CopyPictureToLayouts(1001);
+}
 } // namespace HarborTest

@@ -75,6 +75,8 @@ TEST(TabMenu, OffersTheShellItemsAndTheViewsOwnAndRoutesTheirCommands)
     HarborProcess harbor(L"--no-splash -l " + file, {{L"HBT_DOCS", L"2"}});
     const HWND main = harbor.WaitForWindow(L"HarborTest tabmenu");
     ASSERT_NE(main, nullptr);
+    // The main window stands before the module opens its documents: their tabs first.
+    ASSERT_TRUE(harbor.WaitForLog("createwindow 1 ok"));
     const HWND client = ChildOfClass(main, L"MDIClient");
     ASSERT_NE(client, nullptr);
     RECT strip;
