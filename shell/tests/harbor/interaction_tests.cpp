@@ -45,17 +45,40 @@ bool PressInMenu(const HarborProcess& harbor, std::initializer_list<UINT> keys)
     return true;
 }
 
-// Right-clicks the tab at the point until its menu is up: the tab strip follows new documents at
-// idle time, so under load the first click may come before the tab is there.
-bool OpenTabMenu(const HarborProcess& harbor, HWND main, HWND client, POINT onTab)
+BOOL CALLBACK DescribeShownWindow(HWND window, LPARAM out)
+{
+    if (IsWindowVisible(window))
+    {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        *reinterpret_cast<std::wstring*>(out) +=
+            L" [" + std::to_wstring(process) + L" " + ClassName(window) + L" \"" + WindowText(window) + L"\"]";
+    }
+    return TRUE;
+}
+
+// Right-clicks the first tab until its menu is up. The tab strip follows new documents at idle
+// time, and bars placed from a stored state move the client when the frame is next laid out, so
+// the tab is looked for again at each attempt.
+bool OpenTabMenu(const HarborProcess& harbor, HWND main, HWND client)
 {
     for (int attempt = 0; attempt < 20; ++attempt)
     {
+        RECT strip;
+        GetWindowRect(client, &strip); // the tabs stand in the client's frame, above its client area
+        const POINT onTab{strip.left + 30, strip.top + 10};
         SetForegroundWindow(main);
         PostMessageW(main, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(client), MAKELPARAM(onTab.x, onTab.y));
         if (harbor.WaitForWindow(L"#32768", 1000))
             return true;
     }
+    // What stood on the screen instead: a window of another program takes the menu's foreground.
+    std::wstring shown = L"foreground " + ClassName(GetForegroundWindow()) + L";";
+    EnumWindows(DescribeShownWindow, reinterpret_cast<LPARAM>(&shown));
+    RECT strip;
+    GetWindowRect(client, &strip);
+    ADD_FAILURE() << "no tab menu; " << testing::PrintToString(shown) << " harbor " << harbor.ProcessId()
+                  << " client at " << strip.left << "," << strip.top;
     return false;
 }
 
@@ -93,11 +116,7 @@ TEST(TabMenu, OffersTheShellItemsAndTheViewsOwnAndRoutesTheirCommands)
     ASSERT_TRUE(harbor.WaitForLog("createwindow 1 ok"));
     const HWND client = ChildOfClass(main, L"MDIClient");
     ASSERT_NE(client, nullptr);
-    RECT strip;
-    GetWindowRect(client, &strip); // the tabs stand in the client's frame, above its client area
-    const POINT onFirstTab{strip.left + 30, strip.top + 10};
-
-    ASSERT_TRUE(OpenTabMenu(harbor, main, client, onFirstTab));
+    ASSERT_TRUE(OpenTabMenu(harbor, main, client));
     // Close, Close all but this, the module's item (the disabled one after it is skipped).
     ASSERT_TRUE(PressInMenu(harbor, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}));
     EXPECT_TRUE(harbor.WaitForLog("contextcommand 0 0"));
@@ -105,7 +124,7 @@ TEST(TabMenu, OffersTheShellItemsAndTheViewsOwnAndRoutesTheirCommands)
     EXPECT_TRUE(harbor.HasLog("fillmenu 0 0x1 0x1 0xffff 0xffff 0x0"));
 
     // "Close all but this" on the first tab closes the second document.
-    ASSERT_TRUE(OpenTabMenu(harbor, main, client, onFirstTab));
+    ASSERT_TRUE(OpenTabMenu(harbor, main, client));
     ASSERT_TRUE(PressInMenu(harbor, {VK_DOWN, VK_DOWN, VK_RETURN}));
     EXPECT_TRUE(harbor.WaitForLog("windowgone 1"));
     EXPECT_FALSE(harbor.HasLog("windowgone 0"));
