@@ -7,6 +7,7 @@
  * CreateEventW; the member is renamed alike wherever this header is seen, so callers simply write
  * framework->CreateEvent(&event). */
 #include "HBEvents.h"
+#include "HBLongOperation.h"
 
 /* Private messages of the main window that carry calls marshalled to the GUI thread. */
 enum HBMarshalMessage
@@ -17,8 +18,6 @@ enum HBMarshalMessage
 };
 
 #ifdef __cplusplus
-
-struct IHBLongOperationSink;
 
 /* A module's observer of the GUI thread's messages; the framework keeps only the pointer. */
 struct IHBMessageHook
@@ -57,7 +56,6 @@ struct IHBFramework
 
 #else /* C view of the same tables */
 
-typedef struct IHBLongOperationSink IHBLongOperationSink;
 typedef struct IHBMessageHook IHBMessageHook;
 typedef struct IHBFramework IHBFramework;
 

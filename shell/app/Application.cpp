@@ -11,6 +11,7 @@
 #include "bus/WorkerThread.h"
 #include "cmdline/ShellOptions.h"
 #include "crash/CrashHandler.h"
+#include "dialogs/LongOperationWindow.h"
 #include "frames/MainFrameMDI.h"
 #include "frames/MainFrameSDI.h"
 #include "frames/MainWindow.h"
@@ -63,6 +64,7 @@ HB_Application::HB_Application() : m_crashHandler(std::make_unique<HB_CrashHandl
 {
     InstallCrashHandlers();
     HB_Framework::SetMainWindowKindCheck(&IsExpectedMainWindow);
+    InstallLongOperationWindows();
     g_application.store(this, std::memory_order_release);
 }
 

@@ -286,9 +286,40 @@ HBSTATUS __cdecl HB_Framework::CallHandler(const HB_HANDLER_INFO* address, void*
     return HandlerRegistry::Instance().Call(*address, argument);
 }
 
-HBSTATUS __cdecl HB_Framework::CreateLongOperation(IHBLongOperationSink** /*sink*/)
+namespace
 {
-    return HB_NOTIMPL; // the long-operation window is not built yet
+std::atomic<const HB_Framework::LongOperationWindows*> g_longOperations{nullptr};
+} // namespace
+
+void HB_Framework::SetLongOperationWindows(const LongOperationWindows* windows) noexcept
+{
+    g_longOperations.store(windows, std::memory_order_release);
+}
+
+HBSTATUS __cdecl HB_Framework::CreateLongOperation(IHBLongOperationSink** sink)
+{
+    if (!sink)
+        return HB_INVALID;
+    const LongOperationWindows* windows = g_longOperations.load(std::memory_order_acquire);
+    if (!windows || !windows->create)
+        return HB_NOTIMPL;
+    return Guarded([&]() -> HBSTATUS {
+        AppFrame::ModuleStateScope shell(AppFrame::AppModuleState());
+        *sink = windows->create();
+        return HB_OK;
+    });
+}
+
+void HB_Framework::SetClosing() noexcept
+{
+    m_closing.store(true, std::memory_order_release);
+    // No long-operation dialog may outlive this point: its close could not reach the GUI thread
+    // any more, and the GUI thread may soon wait for the modules' threads.
+    if (const LongOperationWindows* windows = g_longOperations.load(std::memory_order_acquire); windows && windows->closeAll)
+    {
+        AppFrame::ModuleStateScope shell(AppFrame::AppModuleState());
+        windows->closeAll();
+    }
 }
 
 HBSTATUS __cdecl HB_Framework::CreateEvent(IHBEvent** event)

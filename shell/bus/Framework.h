@@ -41,14 +41,25 @@ public:
     // The framework's own procedures, which the worker runs for the queued GUI-thread calls.
     HBSTATUS __cdecl Call(uint32_t procId, void* argument) override;
 
-    // Set once the main window has begun to close; calls to the GUI thread are refused from then.
-    void SetClosing() noexcept { m_closing.store(true, std::memory_order_release); }
+    // Set once the main window has begun to close (on the GUI thread); calls to the GUI thread
+    // are refused from then, and the long-operation windows still shown are closed.
+    void SetClosing() noexcept;
     bool IsClosing() const noexcept { return m_closing.load(std::memory_order_acquire); }
 
     // Whether a window is a main window of the kind the settings expect; installed by the shell's
     // start-up, so that IsMainWindowVisible answers only for that kind.
     using MainWindowKindCheck = bool (*)(HWND window) noexcept;
     static void SetMainWindowKindCheck(MainWindowKindCheck check) noexcept;
+
+    // The shell's long-operation windows, installed by its start-up: `create` makes one (one
+    // reference for the caller; throws on failure); `closeAll` closes, on the GUI thread, those
+    // still shown when the framework begins to close. Without them CreateLongOperation answers 1.
+    struct LongOperationWindows
+    {
+        IHBLongOperationSink* (*create)();
+        void (*closeAll)() noexcept;
+    };
+    static void SetLongOperationWindows(const LongOperationWindows* windows) noexcept;
 
     // The main window's answer to the messages that carry marshalled calls: true, with the call's
     // status in result, when the message is one of them.
