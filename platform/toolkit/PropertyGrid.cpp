@@ -237,6 +237,13 @@ void CXTPPropertyGrid::SetTheme(XTPPropertyGridPaintTheme theme)
         m_window->ApplyTheme();
 }
 
+void CXTPPropertyGrid::SetPropertySort(XTPPropertyGridSortOrder sort)
+{
+    m_sort = sort == xtpGridSortAlphabetical ? xtpGridSortAlphabetical : xtpGridSortCategorized;
+    if (m_window)
+        m_window->ApplySort();
+}
+
 CXTPPropertyGridItem* CXTPPropertyGrid::AddCategory(const wchar_t* caption, CXTPPropertyGridItem* category)
 {
     std::unique_ptr<CXTPPropertyGridItem> owned(category ? category : new CXTPPropertyGridItem(caption));

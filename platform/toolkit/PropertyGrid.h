@@ -50,6 +50,13 @@ enum XTPPropertyGridItemFlags
     xtpGridItemHasComboButton = 0x04    // a drop-down of the constraints
 };
 
+// The order of the rows, as the tool bar's buttons set it.
+enum XTPPropertyGridSortOrder
+{
+    xtpGridSortCategorized = 0, // under their categories, in the order added
+    xtpGridSortAlphabetical = 1 // value rows only, by caption
+};
+
 // The ids OnInplaceButtonDown receives.
 enum XTPPropertyGridButton
 {
@@ -135,8 +142,9 @@ public:
     void SetFlags(UINT flags);
     BOOL GetReadOnly() const noexcept { return m_readOnly; }
     void SetReadOnly(BOOL readOnly = TRUE);
-    // Categories have a caption only.
+    // Categories have a caption only. Set it before the item is added; AddCategory sets it.
     BOOL IsCategory() const noexcept { return m_category; }
+    void SetCategory(BOOL category = TRUE) noexcept { m_category = category ? TRUE : FALSE; }
 
     // Takes the child over; answers it.
     CXTPPropertyGridItem* AddChildItem(CXTPPropertyGridItem* item);
@@ -218,6 +226,8 @@ public:
     BOOL IsHelpVisible() const noexcept { return m_help; }
     void SetTheme(XTPPropertyGridPaintTheme theme);
     XTPPropertyGridPaintTheme GetCurrentTheme() const noexcept { return m_theme; }
+    void SetPropertySort(XTPPropertyGridSortOrder sort);
+    XTPPropertyGridSortOrder GetPropertySort() const noexcept { return m_sort; }
 
     // Adds a category at the top level (the grid's own item unless one is given, which is taken
     // over and becomes a category); answers it.
@@ -242,6 +252,7 @@ private:
     BOOL m_toolBar = FALSE;
     BOOL m_help = TRUE;
     XTPPropertyGridPaintTheme m_theme = xtpGridThemeDefault;
+    XTPPropertyGridSortOrder m_sort = xtpGridSortCategorized;
     CXTPPropertyGridItems m_categories;
     CXTPPropertyGridItem* m_selected = nullptr;
     int m_updateDepth = 0;

@@ -7,7 +7,13 @@
 #include <wx/msw/private.h>
 #include <wx/propgrid/editors.h>
 #include <wx/propgrid/props.h>
+#include <wx/dcmemory.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include <algorithm>
 
 namespace Toolkit::Detail
 {
@@ -69,7 +75,8 @@ public:
                 int item, int flags) const override
     {
         if (column == 1 && item < 0 && !(flags & (ChoicePopup | Control)))
-            if (PropertyGridWindow* window = WindowOf(grid); window && window->DrawValue(dc, rect, property))
+            if (PropertyGridWindow* window = WindowOf(grid);
+                window && window->DrawValue(dc, rect, property, (flags & Selected) != 0))
                 return true;
         return wxPGDefaultRenderer::Render(dc, rect, grid, property, column, item, flags);
     }
@@ -230,7 +237,50 @@ void PropertyGridAccess::WindowGone(CXTPPropertyGrid& grid) noexcept
     grid.m_hWnd = nullptr;
 }
 
-// --- the window ------------------------------------------------------------------------------
+// --- the window ---------------------------------------------------------------------------
+
+namespace
+{
+enum ToolId
+{
+    kCategorizedTool = 1,
+    kAlphabeticalTool = 2
+};
+
+// The order buttons' pictures: rows under headings, and "AZ".
+wxBitmap ToolPicture(bool categorized)
+{
+    const wxColour key(255, 0, 255);
+    wxBitmap picture(16, 16, 24);
+    {
+        wxMemoryDC dc(picture);
+        dc.SetBackground(wxBrush(key));
+        dc.Clear();
+        if (categorized)
+        {
+            dc.SetPen(wxPen(wxColour(60, 60, 60)));
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            for (int top : {1, 9})
+            {
+                dc.DrawRectangle(1, top, 5, 5);
+                dc.DrawLine(2, top + 2, 5, top + 2);
+                dc.DrawLine(8, top + 1, 15, top + 1);
+                dc.DrawLine(8, top + 4, 15, top + 4);
+            }
+        }
+        else
+        {
+            wxFont font(wxFontInfo(6).Family(wxFONTFAMILY_SWISS).Bold());
+            dc.SetFont(font);
+            dc.SetTextForeground(wxColour(30, 30, 30));
+            dc.DrawText(L"A", 1, -1);
+            dc.DrawText(L"Z", 8, 6);
+        }
+    }
+    picture.SetMask(new wxMask(picture, key));
+    return picture;
+}
+} // namespace
 
 PropertyGridWindow::PropertyGridWindow(CXTPPropertyGrid& model)
     : m_model(&model), m_handlers(PropertyGridAccess::Handlers(model))
@@ -250,32 +300,62 @@ PropertyGridWindow* PropertyGridWindow::Make(CXTPPropertyGrid& model, HWND paren
     auto* window = new PropertyGridWindow(model);
     if (!(style & WS_VISIBLE))
         window->Hide();
-    long wxStyle = wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED | wxTAB_TRAVERSAL | wxBORDER_NONE;
-    if (model.IsToolBarVisible())
-        wxStyle |= wxPG_TOOLBAR;
-    if (model.IsHelpVisible())
-        wxStyle |= wxPG_DESCRIPTION;
-    // The framework takes ids below 32767 only; the grid's id is given to the window afterwards.
-    if (!window->Create(owner, wxID_ANY, wxPoint(rect.left, rect.top),
-                        wxSize(rect.right - rect.left, rect.bottom - rect.top), wxStyle, L"propertygrid"))
+    if (!window->Build(owner, rect, id))
     {
         delete window;
         return nullptr;
     }
-    window->AddPage();
-    window->SelectPage(0);
-    window->SetId(static_cast<wxWindowID>(id));
-    window->Bind(wxEVT_PG_CHANGED, &PropertyGridWindow::OnChanged, window);
-    window->Bind(wxEVT_PG_SELECTED, &PropertyGridWindow::OnSelected, window);
-    window->ApplyTheme();
     return window;
+}
+
+bool PropertyGridWindow::Build(wxWindow* owner, const RECT& rect, UINT id)
+{
+    // The framework takes ids below 32767 only; the grid's id is given to the window afterwards.
+    if (!Create(owner, wxID_ANY, wxPoint(rect.left, rect.top), wxSize(rect.right - rect.left, rect.bottom - rect.top),
+                wxTAB_TRAVERSAL | wxBORDER_NONE, L"propertygrid"))
+        return false;
+    SetId(static_cast<wxWindowID>(id));
+
+    m_toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTB_FLAT | wxTB_HORIZONTAL | wxTB_NODIVIDER);
+    m_toolBar->AddRadioTool(kCategorizedTool, L"Categorized", ToolPicture(true), wxNullBitmap, L"Categorized");
+    m_toolBar->AddRadioTool(kAlphabeticalTool, L"Alphabetical", ToolPicture(false), wxNullBitmap, L"Alphabetical");
+    m_toolBar->Realize();
+    m_toolBar->Bind(wxEVT_TOOL, &PropertyGridWindow::OnTool, this);
+
+    m_grid = new wxPropertyGrid(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED | wxTAB_TRAVERSAL | wxBORDER_NONE);
+    m_grid->Bind(wxEVT_PG_CHANGED, &PropertyGridWindow::OnChanged, this);
+    m_grid->Bind(wxEVT_PG_SELECTED, &PropertyGridWindow::OnSelected, this);
+
+    m_help = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 58), wxBORDER_THEME);
+    m_helpCaption = new wxStaticText(m_help, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                     wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+    m_helpCaption->SetFont(m_helpCaption->GetFont().Bold());
+    m_helpText = new wxStaticText(m_help, wxID_ANY, wxString());
+    auto* helpSizer = new wxBoxSizer(wxVERTICAL);
+    helpSizer->Add(m_helpCaption, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 3);
+    helpSizer->Add(m_helpText, 1, wxEXPAND | wxALL, 3);
+    m_help->SetSizer(helpSizer);
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_toolBar, 0, wxEXPAND);
+    sizer->Add(m_grid, 1, wxEXPAND);
+    sizer->Add(m_help, 0, wxEXPAND | wxTOP, 2);
+    SetSizer(sizer);
+    ShowBars();
+    ApplyTheme();
+    return true;
 }
 
 PropertyGridWindow::~PropertyGridWindow()
 {
     ModelGone();
-    Unbind(wxEVT_PG_CHANGED, &PropertyGridWindow::OnChanged, this);
-    Unbind(wxEVT_PG_SELECTED, &PropertyGridWindow::OnSelected, this);
+    if (m_grid)
+    {
+        m_grid->Unbind(wxEVT_PG_CHANGED, &PropertyGridWindow::OnChanged, this);
+        m_grid->Unbind(wxEVT_PG_SELECTED, &PropertyGridWindow::OnSelected, this);
+    }
 }
 
 void PropertyGridWindow::ModelGone() noexcept
@@ -311,7 +391,7 @@ WXLRESULT PropertyGridWindow::MSWWindowProc(WXUINT message, WXWPARAM wParam, WXL
             ShowAll();
         return 0;
     }
-    return wxPropertyGridManager::MSWWindowProc(message, wParam, lParam);
+    return wxPanel::MSWWindowProc(message, wParam, lParam);
 }
 
 void PropertyGridWindow::ShowAll()
@@ -320,10 +400,13 @@ void PropertyGridWindow::ShowAll()
         return;
     m_rebuildPending = false;
     Freeze();
-    GetCurrentPage()->Clear(); // the manager's own Clear() would take the page too
+    m_grid->Clear();
+    // Rows are added in the categories' order; the order the user chose comes afterwards.
+    m_grid->EnableCategories(true);
     CXTPPropertyGridItems& categories = PropertyGridAccess::Categories(*m_model);
     for (int i = 0; i < categories.GetCount(); ++i)
         AddRow(*categories.GetAt(i));
+    ApplySort();
     if (CXTPPropertyGridItem* selected = m_model->GetSelectedItem())
         SelectRow(selected);
     Thaw();
@@ -347,13 +430,13 @@ void PropertyGridWindow::AddRow(CXTPPropertyGridItem& item)
     if (item.IsCategory() && !category)
     {
         wxPGCell cell = row->GetCell(0);
-        cell.SetFont(GetGrid()->GetCaptionFont());
+        cell.SetFont(m_grid->GetCaptionFont());
         row->SetCell(0, cell);
     }
     if (parentRow)
-        AppendIn(parentRow, row);
+        m_grid->AppendIn(parentRow, row);
     else
-        Append(row);
+        m_grid->Append(row);
     UpdateRow(item);
     CXTPPropertyGridItems* children = item.GetChilds();
     for (int i = 0; i < children->GetCount(); ++i)
@@ -369,9 +452,9 @@ void PropertyGridWindow::ShowExpansion(CXTPPropertyGridItem& item)
     if (!row || !item.HasChilds() || row->IsExpanded() == static_cast<bool>(item.IsExpanded()))
         return;
     if (item.IsExpanded())
-        Expand(row);
+        m_grid->Expand(row);
     else
-        Collapse(row);
+        m_grid->Collapse(row);
 }
 
 void PropertyGridWindow::UpdateRow(CXTPPropertyGridItem& item)
@@ -380,13 +463,13 @@ void PropertyGridWindow::UpdateRow(CXTPPropertyGridItem& item)
     if (!row)
         return;
     if (row->GetLabel() != item.GetCaption())
-        SetPropertyLabel(row, item.GetCaption());
+        m_grid->SetPropertyLabel(row, item.GetCaption());
     row->SetHelpString(item.GetDescription());
     if (!row->IsCategory())
     {
         const bool readOnly = item.GetReadOnly() || item.IsCategory();
         if (row->HasFlag(wxPG_PROP_READONLY) != readOnly)
-            SetPropertyReadOnly(row, readOnly, wxPG_DONT_RECURSE);
+            m_grid->SetPropertyReadOnly(row, readOnly, wxPG_DONT_RECURSE);
         CXTPPropertyGridItemConstraints* constraints = item.GetConstraints();
         wxPGChoices choices;
         for (int i = 0; i < constraints->GetCount(); ++i)
@@ -399,7 +482,9 @@ void PropertyGridWindow::UpdateRow(CXTPPropertyGridItem& item)
     }
     ShowExpansion(item);
     if (!IsFrozen())
-        RefreshProperty(row);
+        m_grid->RefreshProperty(row);
+    if (m_model && m_model->GetSelectedItem() == &item)
+        ShowDescription();
 }
 
 void PropertyGridWindow::RemoveAllRows()
@@ -411,7 +496,8 @@ void PropertyGridWindow::RemoveAllRows()
         PropertyGridAccess::ForgetRows(*categories.GetAt(i));
     if (m_handlers->depth == 0)
     {
-        GetCurrentPage()->Clear(); // the manager's own Clear() would take the page too
+        m_grid->Clear();
+        ShowDescription();
         return;
     }
     // Inside a handler the window may still be working on the rows: they stay, cut off from
@@ -450,22 +536,46 @@ void PropertyGridWindow::SelectRow(CXTPPropertyGridItem* item)
 {
     auto* row = item ? static_cast<wxPGProperty*>(PropertyGridAccess::Peer(*item)) : nullptr;
     if (row)
-        SelectProperty(row);
+        m_grid->SelectProperty(row);
     else
-        ClearSelection();
+        m_grid->ClearSelection();
+    ShowDescription();
 }
 
 void PropertyGridWindow::ShowBars()
 {
     if (!m_model)
         return;
-    long style = GetWindowStyleFlag() & ~(wxPG_TOOLBAR | wxPG_DESCRIPTION);
-    if (m_model->IsToolBarVisible())
-        style |= wxPG_TOOLBAR;
-    if (m_model->IsHelpVisible())
-        style |= wxPG_DESCRIPTION;
-    if (style != GetWindowStyleFlag())
-        SetWindowStyleFlag(style);
+    GetSizer()->Show(m_toolBar, m_model->IsToolBarVisible() != FALSE);
+    GetSizer()->Show(m_help, m_model->IsHelpVisible() != FALSE);
+    Layout();
+}
+
+void PropertyGridWindow::ApplySort()
+{
+    if (!m_model)
+        return;
+    const bool categorized = m_model->GetPropertySort() == xtpGridSortCategorized;
+    m_toolBar->ToggleTool(categorized ? kCategorizedTool : kAlphabeticalTool, true);
+    if (m_grid->HasFlag(wxPG_HIDE_CATEGORIES) == !categorized)
+        return;
+    m_grid->EnableCategories(categorized);
+    if (!categorized)
+        m_grid->Sort();
+}
+
+void PropertyGridWindow::ShowDescription()
+{
+    CXTPPropertyGridItem* item = m_model ? m_model->GetSelectedItem() : nullptr;
+    m_helpCaption->SetLabel(item ? wxString(item->GetCaption()) : wxString());
+    m_helpText->SetLabel(item ? wxString(item->GetDescription()) : wxString());
+    m_helpText->Wrap(std::max(10, m_help->GetClientSize().x - 6));
+}
+
+void PropertyGridWindow::OnTool(wxCommandEvent& event)
+{
+    if (m_model)
+        m_model->SetPropertySort(event.GetId() == kAlphabeticalTool ? xtpGridSortAlphabetical : xtpGridSortCategorized);
 }
 
 void PropertyGridWindow::ApplyTheme()
@@ -473,7 +583,7 @@ void PropertyGridWindow::ApplyTheme()
     if (!m_model)
         return;
     const ThemeColours colours = ColoursOf(m_model->GetCurrentTheme());
-    wxPropertyGrid* grid = GetGrid();
+    wxPropertyGrid* grid = m_grid;
     grid->SetCaptionBackgroundColour(colours.caption);
     grid->SetCaptionTextColour(colours.captionText);
     grid->SetCellBackgroundColour(colours.cell);
@@ -484,12 +594,15 @@ void PropertyGridWindow::ApplyTheme()
     grid->SetSelectionTextColour(colours.selectionText);
     grid->SetEmptySpaceColour(colours.empty);
     SetBackgroundColour(colours.margin);
+    m_help->SetBackgroundColour(colours.cell);
+    m_helpCaption->SetForegroundColour(colours.cellText);
+    m_helpText->SetForegroundColour(colours.cellText);
     Refresh();
 }
 
 void PropertyGridWindow::Redraw()
 {
-    GetGrid()->Refresh(false);
+    m_grid->Refresh(false);
 }
 
 void PropertyGridWindow::OnChanged(wxPropertyGridEvent& event)
@@ -507,6 +620,8 @@ void PropertyGridWindow::OnSelected(wxPropertyGridEvent& event)
     if (!m_model)
         return;
     PropertyGridAccess::ChangeSelection(*m_model, ItemOf(event.GetProperty()), false);
+    if (m_model)
+        ShowDescription();
 }
 
 void PropertyGridWindow::ButtonPressed(wxPGProperty* property, UINT buttonId)
@@ -518,7 +633,7 @@ void PropertyGridWindow::ButtonPressed(wxPGProperty* property, UINT buttonId)
     item->OnInplaceButtonDown(buttonId);
 }
 
-bool PropertyGridWindow::DrawValue(wxDC& dc, const wxRect& cell, wxPGProperty* property)
+bool PropertyGridWindow::DrawValue(wxDC& dc, const wxRect& cell, wxPGProperty* property, bool selected)
 {
     CXTPPropertyGridItem* item = ItemOf(property);
     if (!item || !m_model || item->IsCategory())
@@ -533,6 +648,11 @@ bool PropertyGridWindow::DrawValue(wxDC& dc, const wxRect& cell, wxPGProperty* p
     const HDC hdc = static_cast<HDC>(dc.GetHDC());
     if (!hdc)
         return false;
+    // The cell's background first: the item may draw in a part of it only.
+    const wxPropertyGrid* grid = m_grid;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(selected ? grid->GetSelectionBackgroundColour() : grid->GetCellBackgroundColour()));
+    dc.DrawRectangle(cell);
     const int saved = SaveDC(hdc);
     const BOOL drawn = item->OnDrawItemValue(hdc, value);
     RestoreDC(hdc, saved);

@@ -3,10 +3,14 @@
 // items' private state. Private to the kit: includes wx.
 #include "toolkit/PropertyGrid.h"
 
-#include <wx/propgrid/manager.h>
+#include <wx/panel.h>
+#include <wx/propgrid/propgrid.h>
 
 #include <memory>
 #include <vector>
+
+class wxStaticText;
+class wxToolBar;
 
 namespace Toolkit::Detail
 {
@@ -57,7 +61,8 @@ struct PropertyGridAccess
 // The grid's item behind a row of the window; null for a row whose item has gone.
 CXTPPropertyGridItem* ItemOf(const wxPGProperty* property) noexcept;
 
-class PropertyGridWindow final : public wxPropertyGridManager
+// The grid's window: the order buttons, the rows (wx's grid) and the description area.
+class PropertyGridWindow final : public wxPanel
 {
 public:
     // A child of the framework window behind parent, or null when parent has none.
@@ -80,25 +85,36 @@ public:
     void SelectRow(CXTPPropertyGridItem* item);
     void ShowBars();
     void ApplyTheme();
+    void ApplySort();
     void Redraw();
+    // wx's grid that shows the rows.
+    wxPropertyGrid* GetGrid() const noexcept { return m_grid; }
     // The model lets go; later: the window goes once the running handlers are over.
     void Release(bool later);
 
     // From the rows' editors and renderer.
     void ButtonPressed(wxPGProperty* property, UINT buttonId);
-    bool DrawValue(wxDC& dc, const wxRect& cell, wxPGProperty* property);
+    bool DrawValue(wxDC& dc, const wxRect& cell, wxPGProperty* property, bool selected);
 
     WXLRESULT MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lParam) override;
 
 private:
     PropertyGridWindow(CXTPPropertyGrid& model);
+    bool Build(wxWindow* owner, const RECT& rect, UINT id);
     void OnChanged(wxPropertyGridEvent& event);
     void OnSelected(wxPropertyGridEvent& event);
+    void OnTool(wxCommandEvent& event);
+    void ShowDescription();
     void ShowExpansion(CXTPPropertyGridItem& item);
     void ModelGone() noexcept;
 
     CXTPPropertyGrid* m_model;
     std::shared_ptr<HandlerState> m_handlers;
     bool m_rebuildPending = false;
+    wxToolBar* m_toolBar = nullptr;
+    wxPropertyGrid* m_grid = nullptr;
+    wxPanel* m_help = nullptr;
+    wxStaticText* m_helpCaption = nullptr;
+    wxStaticText* m_helpText = nullptr;
 };
 } // namespace Toolkit::Detail

@@ -2,12 +2,13 @@
 // tool bar, themes), the user's actions reaching the items, items that change the grid from their
 // own handlers, and windows that go before their grid.
 #include "toolkit/PropertyGrid.h"
+#include "toolkit/PropertyGridWindow.h"
 
 #include "WxTestSupport.h"
 
 #include <wx/msw/private.h>
+#include <commctrl.h>
 #include <wx/odcombo.h>
-#include <wx/propgrid/manager.h>
 
 #include <string>
 #include <vector>
@@ -90,13 +91,15 @@ protected:
     {
         return grid->Create(RECT{0, 0, 480, 360}, HandleOf(frame), 0x800A) != FALSE;
     }
-    wxPropertyGridManager* Manager() const
+    // wx's grid inside the kit's window.
+    wxPropertyGrid* Grid() const
     {
-        return dynamic_cast<wxPropertyGridManager*>(wxFindWinFromHandle(grid->GetSafeHwnd()));
+        auto* window = dynamic_cast<Toolkit::Detail::PropertyGridWindow*>(wxFindWinFromHandle(grid->GetSafeHwnd()));
+        return window ? window->GetGrid() : nullptr;
     }
     wxPGProperty* RowOf(const wchar_t* caption) const
     {
-        for (wxPropertyGridIterator it = Manager()->GetGrid()->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
+        for (wxPropertyGridIterator it = Grid()->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
             if ((*it)->GetLabel() == caption)
                 return *it;
         return nullptr;
@@ -126,7 +129,7 @@ protected:
     {
         RECT rect = item.GetItemRect();
         ASSERT_FALSE(IsRectEmpty(&rect));
-        HWND inner = HandleOf(Manager()->GetGrid());
+        HWND inner = HandleOf(Grid());
         POINT point{rect.left + 40, (rect.top + rect.bottom) / 2}; // on the caption, past the margin
         MapWindowPoints(grid->GetSafeHwnd(), inner, &point, 1);
         SendMessageW(inner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
@@ -234,22 +237,36 @@ TEST_F(PropertyGridFixture, WindowShowsTheRowsAddedBeforeAndAfter)
 
 TEST_F(PropertyGridFixture, ToolBarAndThemeFollowTheModel)
 {
+    Fill();
     ASSERT_TRUE(CreateWindow());
     EXPECT_EQ(FindChildOfClass(grid->GetSafeHwnd(), L"ToolbarWindow32"), nullptr);
     grid->ShowToolBar(TRUE);
     PumpPending();
-    EXPECT_NE(FindChildOfClass(grid->GetSafeHwnd(), L"ToolbarWindow32"), nullptr);
+    HWND toolBar = FindChildOfClass(grid->GetSafeHwnd(), L"ToolbarWindow32");
+    ASSERT_NE(toolBar, nullptr);
+    // Its second button orders the rows by name, the first by category again.
+    for (const auto& [button, order] : {std::pair{1, xtpGridSortAlphabetical}, std::pair{0, xtpGridSortCategorized}})
+    {
+        RECT place{};
+        SendMessageW(toolBar, TB_GETITEMRECT, button, reinterpret_cast<LPARAM>(&place));
+        const LPARAM at = MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+        SendMessageW(toolBar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(toolBar, WM_LBUTTONUP, 0, at);
+        PumpPending();
+        EXPECT_EQ(grid->GetPropertySort(), order);
+        EXPECT_EQ(Grid()->HasFlag(wxPG_HIDE_CATEGORIES), order == xtpGridSortAlphabetical);
+    }
     grid->ShowToolBar(FALSE);
     PumpPending();
     EXPECT_EQ(FindChildOfClass(grid->GetSafeHwnd(), L"ToolbarWindow32"), nullptr);
 
-    const wxColour standard = Manager()->GetGrid()->GetCaptionBackgroundColour();
+    const wxColour standard = Grid()->GetCaptionBackgroundColour();
     grid->SetTheme(xtpGridThemeOffice2007);
     EXPECT_EQ(grid->GetCurrentTheme(), xtpGridThemeOffice2007);
-    EXPECT_NE(Manager()->GetGrid()->GetCaptionBackgroundColour(), standard);
+    EXPECT_NE(Grid()->GetCaptionBackgroundColour(), standard);
     grid->SetTheme(static_cast<XTPPropertyGridPaintTheme>(42));
     EXPECT_EQ(grid->GetCurrentTheme(), xtpGridThemeDefault);
-    EXPECT_EQ(Manager()->GetGrid()->GetCaptionBackgroundColour(), standard);
+    EXPECT_EQ(Grid()->GetCaptionBackgroundColour(), standard);
 }
 
 TEST_F(PropertyGridFixture, UsersActionsReachTheItems)
@@ -257,6 +274,12 @@ TEST_F(PropertyGridFixture, UsersActionsReachTheItems)
     Fill();
     ASSERT_TRUE(CreateWindow());
     CXTPPropertyGridItem* path = grid->GetCategories()->GetAt(0)->GetChilds()->GetAt(2);
+
+    // Selected from code: the window shows it.
+    name->Select();
+    EXPECT_EQ(Grid()->GetSelection(), RowOf(L"Name"));
+    grid->GetCategories()->GetAt(0)->Select();
+    journal.calls.clear();
 
     Click(*name);
     EXPECT_EQ(grid->GetSelectedItem(), name);
@@ -267,7 +290,7 @@ TEST_F(PropertyGridFixture, UsersActionsReachTheItems)
 
     // The "..." button of the selected row.
     journal.calls.clear();
-    HWND button = FindChildOfClass(HandleOf(Manager()->GetGrid()), L"Button");
+    HWND button = FindChildOfClass(HandleOf(Grid()), L"Button");
     ASSERT_NE(button, nullptr);
     SendMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
                  reinterpret_cast<LPARAM>(button));
@@ -278,7 +301,7 @@ TEST_F(PropertyGridFixture, UsersActionsReachTheItems)
     journal.calls.clear();
     CXTPPropertyGridItem* colour = grid->GetCategories()->GetAt(0)->GetChilds()->GetAt(1);
     Click(*colour);
-    auto* combo = wxDynamicCast(Manager()->GetGrid()->GetEditorControl(), wxOwnerDrawnComboBox);
+    auto* combo = wxDynamicCast(Grid()->GetEditorControl(), wxOwnerDrawnComboBox);
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->GetCount(), 2u);
     combo->Popup();
@@ -290,7 +313,7 @@ TEST_F(PropertyGridFixture, UsersActionsReachTheItems)
 
     // A value entered.
     journal.calls.clear();
-    Manager()->GetGrid()->ChangePropertyValue(RowOf(L"Name"), wxString(L"typed"));
+    Grid()->ChangePropertyValue(RowOf(L"Name"), wxString(L"typed"));
     EXPECT_EQ(journal.calls, std::vector<std::wstring>{L"Name changed typed"});
     EXPECT_STREQ(name->GetValue(), L"typed");
 }
@@ -309,7 +332,7 @@ TEST_F(PropertyGridFixture, ItemsDrawTheirValueWhereTheySay)
     EXPECT_EQ(name->drawnIn.right - name->drawnIn.left, value.right - value.left);
 
     // What the item drew is on the screen, beginning past its indent.
-    HWND inner = HandleOf(Manager()->GetGrid());
+    HWND inner = HandleOf(Grid());
     POINT inside{value.left + 5, (value.top + value.bottom) / 2};
     POINT before{value.left - 10, inside.y};
     MapWindowPoints(grid->GetSafeHwnd(), inner, &inside, 1);
@@ -331,7 +354,7 @@ TEST_F(PropertyGridFixture, AHandlerMayClearTheGrid)
         EXPECT_EQ(journal.deleted, 0);
         name->SetValue(L"after");
     };
-    Manager()->GetGrid()->ChangePropertyValue(RowOf(L"Name"), wxString(L"typed"));
+    Grid()->ChangePropertyValue(RowOf(L"Name"), wxString(L"typed"));
     EXPECT_EQ(journal.deleted, 4) << "the old items went once the handler had returned";
     ASSERT_TRUE(PumpUntil([this] { return RowOf(L"Fresh") != nullptr; }));
     EXPECT_EQ(RowOf(L"Name"), nullptr);
@@ -345,7 +368,7 @@ TEST_F(PropertyGridFixture, AHandlerMayDeleteTheGrid)
     CXTPPropertyGridItem* path = grid->GetCategories()->GetAt(0)->GetChilds()->GetAt(2);
     static_cast<RecordingItem*>(path)->onButton = [this] { grid.reset(); };
     path->Select();
-    HWND button = FindChildOfClass(HandleOf(Manager()->GetGrid()), L"Button");
+    HWND button = FindChildOfClass(HandleOf(Grid()), L"Button");
     ASSERT_NE(button, nullptr);
     SendMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
                  reinterpret_cast<LPARAM>(button));
