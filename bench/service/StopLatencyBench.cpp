@@ -1,15 +1,18 @@
 // Stop latency of the shell's service: from the stop control to the state stopped, against the
-// time the modules' own shut-down takes. The service polls its stop request every 100 ms, so the
-// latency is the shut-down plus up to one polling step plus the service control manager's work.
+// time the module's own shut-down takes. The service polls its stop request every 100 ms, so the
+// latency is the shut-down plus up to one polling step plus the service control manager's work
+// and the unloading.
 //
-// The service is the probe program of the service tests: the shell's service and host with an
-// environment whose module shut-down takes the benchmark's argument in milliseconds.
+// The service is harbor.exe on a layout file that loads the phase module from its own folder;
+// the module's Shutdown takes the benchmark's argument in milliseconds.
 #include "ScmSupport.h"
+#include "TestSettings.h"
 
 #include <benchmark/benchmark.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,37 +21,46 @@ namespace fs = std::filesystem;
 
 namespace
 {
-std::wstring ProgramFolder()
+// harbor.exe lies in the folder above the benchmarks', with a trailing backslash.
+std::wstring HarborFolder()
 {
     wchar_t path[MAX_PATH];
-    return fs::path(std::wstring(path, GetModuleFileNameW(nullptr, path, MAX_PATH))).parent_path().wstring();
+    const fs::path self(std::wstring(path, GetModuleFileNameW(nullptr, path, MAX_PATH)));
+    return self.parent_path().parent_path().wstring() + L"\\";
 }
 
-class Probe
+class HarborService
 {
 public:
-    explicit Probe(int shutdownMs) : m_names(L"HBStopBench_")
+    explicit HarborService(int shutdownMs) : m_names(L"HBStopBench_")
     {
         m_name = m_names.Next();
-        m_folder = ProgramFolder() + L"\\servicestop\\" + std::to_wstring(shutdownMs);
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder + L"\\layouts");
-        fs::copy_file(ProgramFolder() + L"\\..\\service_probe.exe", m_folder + L"\\service_probe.exe");
-        std::ofstream(fs::path(m_folder) / L"layouts" / L"bench.cfg", std::ios::binary)
-            << "name=" << fs::path(m_name).string() << "\ndisplay=Stop latency\nshutdownMs=" << shutdownMs << "\n";
-        const std::wstring commandLine = L"\"" + m_folder + L"\\service_probe.exe\" --service -l bench.cfg";
+        const std::wstring folder = HarborFolder() + L"bench\\servicestop";
+        fs::create_directories(folder);
+        m_log = folder + L"\\" + m_name + L".log";
+        m_layout = HarborTest::WriteLayoutFileFor(HarborFolder(), m_name, [&](HB_GlobalAppSettings& settings) {
+            settings.PluginsDirs = L"phase_modules(*.hbm)";
+            settings.ServiceParams.name = m_name;
+            settings.ServiceParams.displayName = L"Stop latency";
+            HarborTest::AddString(settings, L"PhaseModule", L"Log", m_log);
+            HarborTest::AddString(settings, L"PhaseModule", L"ShutdownMs", std::to_wstring(shutdownMs));
+        });
+        const std::wstring commandLine = L"\"" + HarborFolder() + L"harbor.exe\" --service -l " + m_layout;
         m_manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
-        m_service = CreateServiceW(m_manager, m_name.c_str(), L"Stop latency", SERVICE_ALL_ACCESS,
-                                   SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
-                                   commandLine.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
+        if (!m_layout.empty() && m_manager)
+            m_service = CreateServiceW(m_manager, m_name.c_str(), L"Stop latency", SERVICE_ALL_ACCESS,
+                                       SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
+                                       commandLine.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
     }
-    ~Probe()
+    ~HarborService()
     {
         if (m_service)
             CloseServiceHandle(m_service);
         if (m_manager)
             CloseServiceHandle(m_manager);
         // m_names removes the service
+        fs::remove(fs::path(HarborFolder()) / L"layouts" / m_layout);
+        fs::remove(m_log);
     }
 
     bool Installed() const { return m_service != nullptr; }
@@ -57,11 +69,20 @@ public:
         SERVICE_STATUS status;
         return QueryServiceStatus(m_service, &status) ? status.dwCurrentState : 0;
     }
-    bool StartAndWait() const
+    // Starts the service and waits until the module has run its last start phase.
+    bool StartAndWaitForTheModule() const
     {
-        if (!StartServiceW(m_service, 0, nullptr))
+        fs::remove(m_log);
+        if (!StartServiceW(m_service, 0, nullptr) || !WaitFor(SERVICE_RUNNING, 30000))
             return false;
-        return WaitFor(SERVICE_RUNNING, 20000);
+        const DWORD start = GetTickCount();
+        while (!ModuleStarted())
+        {
+            if (GetTickCount() - start > 30000)
+                return false;
+            Sleep(5);
+        }
+        return true;
     }
     bool Stop() const
     {
@@ -81,9 +102,19 @@ public:
     }
 
 private:
+    bool ModuleStarted() const
+    {
+        std::ifstream log{fs::path(m_log)};
+        for (std::string line; std::getline(log, line);)
+            if (line.rfind("postinitialize", 0) == 0)
+                return true;
+        return false;
+    }
+
     ServiceTesting::ServiceNames m_names;
     std::wstring m_name;
-    std::wstring m_folder;
+    std::wstring m_log;
+    std::wstring m_layout;
     SC_HANDLE m_manager = nullptr;
     SC_HANDLE m_service = nullptr;
 };
@@ -98,24 +129,28 @@ double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
 void StopLatency(benchmark::State& state)
 {
     const int shutdownMs = static_cast<int>(state.range(0));
-    Probe probe(shutdownMs);
-    if (!probe.Installed())
+    HarborService service(shutdownMs);
+    if (!service.Installed())
     {
         state.SkipWithError("the service could not be installed");
         return;
     }
     double total = 0;
+    double longest = 0;
+    int iteration = 0;
     for (auto _ : state)
     {
-        if (!probe.StartAndWait())
+        if (!service.StartAndWaitForTheModule())
         {
-            state.SkipWithError("the service did not start");
+            state.SkipWithError("the service or its module did not start");
             break;
         }
-        Sleep(150);   // the modules have started; the stop lands anywhere in a polling step
+        // The module's last start phase comes right before the first polling step: the stop is
+        // sent at offsets spread over the step (0, 37, 74, 11, ... ms).
+        Sleep(static_cast<DWORD>(37 * iteration++ % 100));
         LARGE_INTEGER from, to;
         QueryPerformanceCounter(&from);
-        if (!probe.Stop() || !probe.WaitFor(SERVICE_STOPPED, 20000))
+        if (!service.Stop() || !service.WaitFor(SERVICE_STOPPED, 30000))
         {
             state.SkipWithError("the service did not stop");
             break;
@@ -123,13 +158,17 @@ void StopLatency(benchmark::State& state)
         QueryPerformanceCounter(&to);
         const double seconds = Seconds(from, to);
         total += seconds;
+        longest = std::max(longest, seconds);
         state.SetIterationTime(seconds);
         // The process goes after reporting stopped; the next start waits for it.
-        Sleep(100);
+        Sleep(200);
     }
     state.counters["shutdown_ms"] = shutdownMs;
     if (state.iterations() > 0)
+    {
         state.counters["beyond_shutdown_ms"] = total * 1000.0 / double(state.iterations()) - shutdownMs;
+        state.counters["longest_beyond_shutdown_ms"] = longest * 1000.0 - shutdownMs;
+    }
 }
 } // namespace
 

@@ -6,8 +6,6 @@
 
 namespace
 {
-constexpr int kChunkGap = 2;
-
 void FillRectColour(HDC dc, const RECT& rect, int colourIndex)
 {
     FillRect(dc, &rect, GetSysColorBrush(colourIndex));
@@ -36,16 +34,16 @@ BOOL CXTPMarqueeCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id
     return TRUE;
 }
 
-BOOL CXTPMarqueeCtrl::SetMarquee(BOOL marquee, UINT interval, int step, int blockChunks)
+BOOL CXTPMarqueeCtrl::SetMarquee(BOOL marquee, UINT interval, int chunkGap, int blockChunks)
 {
     if (!m_hWnd)
         return FALSE;
-    m_step = std::max(1, step);
+    m_gap = std::max(0, chunkGap);
     m_blockChunks = std::max(1, blockChunks);
     if (marquee)
     {
         if (!m_marquee)
-            m_offset = -GetBlockWidth();
+            m_offset = 0;
         m_marquee = TRUE;
         ::SetTimer(m_hWnd, kTimerId, std::max(10u, interval), nullptr);
     }
@@ -87,15 +85,20 @@ int CXTPMarqueeCtrl::ChunkWidth() const
     return std::max(3, static_cast<int>((inner.bottom - inner.top) * 2 / 3));
 }
 
+int CXTPMarqueeCtrl::GetChunkPitch() const
+{
+    return ChunkWidth() + m_gap;
+}
+
 int CXTPMarqueeCtrl::GetBlockWidth() const
 {
-    return m_blockChunks * (ChunkWidth() + kChunkGap);
+    return m_blockChunks * GetChunkPitch();
 }
 
 void CXTPMarqueeCtrl::Advance()
 {
     const RECT inner = InnerRect();
-    m_offset += m_step;
+    m_offset += GetChunkPitch();
     if (m_offset >= inner.right - inner.left)
         m_offset = -GetBlockWidth();
     InvalidateRect(m_hWnd, nullptr, FALSE);
@@ -113,7 +116,7 @@ void CXTPMarqueeCtrl::Paint(HDC dc) const
     FillRectColour(memory, client, COLOR_BTNFACE);
     RECT edge = client;
     DrawEdge(memory, &edge, BDR_SUNKENOUTER, BF_RECT);
-    const int chunk = ChunkWidth(), pitch = chunk + kChunkGap;
+    const int chunk = ChunkWidth(), pitch = GetChunkPitch();
     int from = inner.left, to = inner.left;
     if (m_marquee)
     {
@@ -170,7 +173,7 @@ LRESULT CXTPMarqueeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         Paint(reinterpret_cast<HDC>(wParam));
         return 0;
     case PBM_SETMARQUEE:
-        SetMarquee(static_cast<BOOL>(wParam), lParam ? static_cast<UINT>(lParam) : 30u, m_step, m_blockChunks);
+        SetMarquee(static_cast<BOOL>(wParam), lParam ? static_cast<UINT>(lParam) : 30u, m_gap, m_blockChunks);
         return TRUE;
     case WM_DESTROY:
         ::KillTimer(m_hWnd, kTimerId);

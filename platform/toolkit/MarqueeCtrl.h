@@ -16,13 +16,16 @@ public:
     // A progress bar of its own (WS_CHILD and the style given).
     BOOL Create(DWORD style, const RECT& rect, HWND parent, UINT id);
 
-    // On: the block (blockChunks chunks) moves `step` pixels every `interval` milliseconds and
-    // comes in again from the left once it has left at the right. Off: the position shows.
-    BOOL SetMarquee(BOOL marquee, UINT interval, int step = 2, int blockChunks = 12);
+    // On: a block of blockChunks chunks (chunkGap pixels apart) moves on by one chunk every
+    // `interval` milliseconds, starting at the left edge; once it has left at the right it comes
+    // in again from the left. Off: the position shows.
+    BOOL SetMarquee(BOOL marquee, UINT interval, int chunkGap = 2, int blockChunks = 12);
     BOOL IsMarquee() const noexcept { return m_marquee; }
     // The block's left edge in pixels from the bar's inner left edge (negative while it enters).
     int GetMarqueeOffset() const noexcept { return m_offset; }
     int GetBlockWidth() const;
+    // The distance from one chunk to the next: how far the block moves per tick.
+    int GetChunkPitch() const;
 
     int SetPos(int position);
     int GetPos() const;
@@ -37,7 +40,7 @@ private:
     void Paint(HDC dc) const;
 
     BOOL m_marquee = FALSE;
-    int m_step = 2;
+    int m_gap = 2;
     int m_blockChunks = 12;
     int m_offset = 0;
 };

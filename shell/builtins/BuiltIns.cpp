@@ -152,14 +152,8 @@ HBSTATUS HB_BuiltIns::DocumentCreate(Harbor::DocumentCreate_Param* param)
     ShellState state;
     if (!param || !param->document)
         return HB_INVALID;
-    if (GuiSettings().mdiMode)
-    {
-        // The child frame is made on the application's main window, which every thread sees.
-        HB_MainWindow* main = MainWindowOfApplication();
-        if (!main || !main->IsMDI())
-            return HB_FAIL;
-        return main->CreateDocument(param->document, param->selectCaption);
-    }
+    // Windows are made on the GUI thread only: elsewhere there is no main window, and the
+    // service answers as without one (also in MDI, where nothing is created then).
     HB_MainWindow* main = MainWindowOfCurrentThread();
     if (!main)
         return HB_FAIL;

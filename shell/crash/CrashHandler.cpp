@@ -19,6 +19,16 @@ using InvalidParameterHandler = void(__cdecl*)(const wchar_t*, const wchar_t*, c
 using SetPureCallHandlerProc = PureCallHandler(__cdecl*)(PureCallHandler);
 using SetInvalidParameterHandlerProc = InvalidParameterHandler(__cdecl*)(InvalidParameterHandler);
 using SetAbortBehaviorProc = unsigned int(__cdecl*)(unsigned int, unsigned int);
+using RuntimeNewHandler = int(__cdecl*)(std::size_t);
+using SetRuntimeNewHandlerProc = RuntimeNewHandler(__cdecl*)(RuntimeNewHandler);
+
+// The DLL's operator new (which modules sharing the run-time call) asks this one; its answer 0
+// would mean "do not retry", but the handler does not return.
+int __cdecl OnRuntimeAllocationFailure(std::size_t) noexcept
+{
+    HB_CrashHandler::OnAllocationFailure();
+    return 0;
+}
 
 constexpr unsigned int kCallReportFault = 0x2;
 
@@ -121,6 +131,8 @@ void InstallCrashHandlers() noexcept
         setPureCall(&HB_CrashHandler::OnPureCall);
 
     std::set_new_handler(&HB_CrashHandler::OnAllocationFailure);
+    if (const auto setNewHandler = RuntimeProc<SetRuntimeNewHandlerProc>("?_set_new_handler@@YAP6AHI@ZP6AHI@Z@Z"))
+        setNewHandler(&OnRuntimeAllocationFailure);
 
     _set_invalid_parameter_handler(&HB_CrashHandler::OnInvalidParameter);
     if (const auto setInvalidParameter = RuntimeProc<SetInvalidParameterHandlerProc>("_set_invalid_parameter_handler"))

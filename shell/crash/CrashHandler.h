@@ -37,7 +37,9 @@ public:
 
 // Installs the process-wide handlers of HB_CrashHandler, in this order: the unhandled-exception
 // filter, the pure-call handler, the new handler, the invalid-parameter handler, the abort
-// behaviour (fault reporting on, other flags kept), and SIGABRT, SIGINT and SIGTERM.
+// behaviour (fault reporting on, other flags kept), and SIGABRT, SIGINT and SIGTERM. The run-time
+// handlers go to the program's own static run-time and, where msvcrt.dll has the setter, to the
+// DLL as well, which the modules share.
 void InstallCrashHandlers() noexcept;
 
 // Writes "minidump_<version>_<local date and time>.dmp" into the current directory through

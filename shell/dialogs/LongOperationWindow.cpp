@@ -20,9 +20,9 @@ namespace
 constexpr UINT kRefreshMessage = WM_APP + 0x125;
 constexpr UINT kCloseMessage = WM_APP + 0x126;
 
-// The marquee's set-up: 50 ms ticks, 2 pixels a tick, a block of 12 chunks.
+// The marquee's set-up: 50 ms ticks, chunks 2 pixels apart, a block of 12 chunks.
 constexpr UINT kMarqueeInterval = 50;
-constexpr int kMarqueeStep = 2;
+constexpr int kMarqueeGap = 2;
 constexpr int kMarqueeChunks = 12;
 
 // Every window alive, and the main window while the shown ones keep it disabled. The lock is
@@ -234,7 +234,7 @@ void HB_LongOperation_Window::Refresh()
     const bool marquee = state.mode == HB_LONGOP_MARQUEE;
     if (marquee != m_shownMarquee)
     {
-        m_progress.SetMarquee(marquee, kMarqueeInterval, kMarqueeStep, kMarqueeChunks);
+        m_progress.SetMarquee(marquee, kMarqueeInterval, kMarqueeGap, kMarqueeChunks);
         m_shownMarquee = marquee;
     }
     if (state.mode != m_shownState.mode || state.percent != m_shownState.percent || state.text != m_shownState.text)
@@ -442,7 +442,7 @@ BOOL HB_LongOperation_Window::OnInitDialog()
     {
         m_progress.SetPos(static_cast<int>(state.percent));
         m_shownMarquee = state.mode == HB_LONGOP_MARQUEE;
-        m_progress.SetMarquee(m_shownMarquee, kMarqueeInterval, kMarqueeStep, kMarqueeChunks);
+        m_progress.SetMarquee(m_shownMarquee, kMarqueeInterval, kMarqueeGap, kMarqueeChunks);
     }
     // 7. The Cancel button.
     if (const HWND button = GetDlgItem(kCancelId))

@@ -40,7 +40,4 @@ void RunServiceBranch(const Shared::Utils::ArgumentList& options, const HB_Servi
 // The shell's own environment: the process's module manager and worker thread. Creating and
 // unregistering the built-in procedures are left empty here for the application to fill.
 ServiceFrameEnvironment ShellServiceEnvironment();
-
-// The service branch on the shell's own settings (ServiceParams) and environment.
-void RunServiceBranch(const Shared::Utils::ArgumentList& options);
 } // namespace Harbor_Base

@@ -1,7 +1,6 @@
 // The service's environment on the shell's own module manager and worker thread.
 #include "service/ServiceBranch.h"
 
-#include "AppSettings.h"
 #include "bus/WorkerThread.h"
 #include "modules/ModuleManager.h"
 
@@ -20,10 +19,5 @@ ServiceFrameEnvironment ShellServiceEnvironment()
         worker.Wait(INFINITE);
     };
     return environment;
-}
-
-void RunServiceBranch(const Shared::Utils::ArgumentList& options)
-{
-    RunServiceBranch(options, HB_GlobalAppSettings::Instance().ServiceParams, ShellServiceEnvironment());
 }
 } // namespace Harbor_Base

@@ -256,10 +256,11 @@ TEST(MarqueeCtrl, TheBlockRunsWhileOnAndThePositionShowsWhenOff)
 
     ASSERT_TRUE(bar.SetMarquee(TRUE, 20, 3, 4));
     EXPECT_TRUE(bar.IsMarquee());
-    EXPECT_EQ(bar.GetMarqueeOffset(), -bar.GetBlockWidth()) << "the block comes in from the left";
-    const int start = bar.GetMarqueeOffset();
-    EXPECT_TRUE(AppFrameTest::PumpUntil([&] { return bar.GetMarqueeOffset() >= start + 3 * 5; }));
-    EXPECT_EQ((bar.GetMarqueeOffset() - start) % 3, 0) << "moves by its step";
+    EXPECT_EQ(bar.GetMarqueeOffset(), 0) << "the block starts at the left edge";
+    EXPECT_EQ(bar.GetBlockWidth(), 4 * bar.GetChunkPitch());
+    const int pitch = bar.GetChunkPitch();
+    EXPECT_TRUE(AppFrameTest::PumpUntil([&] { return bar.GetMarqueeOffset() >= 3 * pitch; }));
+    EXPECT_EQ(bar.GetMarqueeOffset() % pitch, 0) << "moves a chunk at a time";
 
     ASSERT_TRUE(bar.SetMarquee(FALSE, 0));
     EXPECT_FALSE(bar.IsMarquee());
@@ -285,7 +286,7 @@ TEST(MarqueeCtrl, TheBlockLeavesAtTheRightAndComesInAgainFromTheLeft)
     RECT client{};
     GetClientRect(bar.m_hWnd, &client);
     // The ticks are sent here, one by one; the timer itself would come only after a minute.
-    ASSERT_TRUE(bar.SetMarquee(TRUE, 60000, 10, 2));
+    ASSERT_TRUE(bar.SetMarquee(TRUE, 60000, 2, 3));
     const int entering = -bar.GetBlockWidth();
     std::vector<int> offsets;
     for (int tick = 0; tick < 200 && (offsets.empty() || offsets.back() != entering); ++tick)
@@ -295,7 +296,7 @@ TEST(MarqueeCtrl, TheBlockLeavesAtTheRightAndComesInAgainFromTheLeft)
     }
     ASSERT_GE(offsets.size(), 2u);
     EXPECT_EQ(offsets.back(), entering);
-    EXPECT_GE(offsets[offsets.size() - 2], client.right - 4 - 10) << "it went all the way";
+    EXPECT_GE(offsets[offsets.size() - 2], client.right - 4 - bar.GetChunkPitch()) << "it went all the way";
     dialog.DestroyWindow();
 }
 } // namespace

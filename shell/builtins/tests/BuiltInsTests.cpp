@@ -337,6 +337,11 @@ TEST_F(BuiltInsTest, SettingsDirectoryReportsTheCapacityItNeeds)
 
     Harbor::SettingsDirectory_Param noBuffer{nullptr, 10};
     EXPECT_EQ(Call(L"BuiltIn::GetSettingsDirectory", &noBuffer), HB_INVALID);
+
+    // A folder that does not fit the path length is a failure, not a cut path.
+    HB_GlobalAppSettings::Instance().SettingsDir = std::wstring(300, L'x');
+    query.size = MAX_PATH;
+    EXPECT_EQ(Call(L"BuiltIn::GetSettingsDirectory", &query), HB_FAIL);
 }
 
 TEST_F(BuiltInsTest, QueryStringAnswersUnlessAnEarlierSubscriberDid)

@@ -2,17 +2,12 @@
 #include "strings/StringTable.h"
 
 #include "ChildProcess.h"
-
-#include <dbghelp.h>
+#include "Minidump.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -74,48 +69,11 @@ protected:
         return HarborTesting::RunChild(command, m_folder);
     }
 
-    std::vector<std::wstring> Dumps() const
-    {
-        std::vector<std::wstring> dumps;
-        for (const fs::directory_entry& entry : fs::directory_iterator(m_folder))
-            if (entry.path().extension() == L".dmp")
-                dumps.push_back(entry.path().filename().wstring());
-        return dumps;
-    }
+    std::vector<std::wstring> Dumps() const { return HarborTesting::DumpFiles(m_folder); }
     bool Exists(const wchar_t* name) const { return fs::exists(fs::path(m_folder) / name); }
-
-    // "MDMP", every stream of the directory inside the file, and the thread list, the module list
-    // and the exception among them: the dump was written whole.
     ::testing::AssertionResult IsCompleteMinidump(const std::wstring& name) const
     {
-        std::ifstream file(fs::path(m_folder) / name, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (bytes.size() < 32 || bytes.compare(0, 4, "MDMP") != 0)
-            return ::testing::AssertionFailure() << "no MDMP header in " << bytes.size() << " bytes";
-        const auto word = [&](std::size_t at) {
-            std::uint32_t value;
-            std::memcpy(&value, bytes.data() + at, 4);
-            return value;
-        };
-        const std::uint32_t streams = word(8);
-        const std::uint32_t directory = word(12);
-        if (directory + std::uint64_t(streams) * 12 > bytes.size())
-            return ::testing::AssertionFailure() << "stream directory outside the file";
-        std::set<std::uint32_t> present;
-        for (std::uint32_t i = 0; i < streams; ++i)
-        {
-            const std::size_t entry = directory + i * 12;
-            const std::uint32_t size = word(entry + 4);
-            if (std::uint64_t(word(entry + 8)) + size > bytes.size())
-                return ::testing::AssertionFailure() << "stream " << i << " cut off";
-            if (size > 0)
-                present.insert(word(entry));
-        }
-        for (const std::uint32_t type : {ThreadListStream, ModuleListStream, ExceptionStream})
-            if (!present.count(type))
-                return ::testing::AssertionFailure() << "stream type " << type << " missing in " << bytes.size()
-                                                     << " bytes";
-        return ::testing::AssertionSuccess();
+        return HarborTesting::IsCompleteMinidump((fs::path(m_folder) / name).wstring());
     }
 
     void ExpectOneDumpAndNothingElse(const HarborTesting::ChildResult& result, const std::wstring& version)

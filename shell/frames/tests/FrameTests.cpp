@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -317,4 +319,40 @@ TEST(WindowMenu, ItemsUpToIndex1024AreAddedAndNothingBeyond)
     EXPECT_FALSE(bars.GetActions()->FindAction(0x9400)->GetEnabled());
     EXPECT_EQ(bars.GetActions()->FindAction(0x9401), nullptr);
     DestroyMenu(menu);
+}
+
+TEST(PluginViewRegistry, ReadersOnOtherThreadsSeeWholeEntries)
+{
+    // Entries come and go on one thread while others look them up.
+    auto* documents = reinterpret_cast<IHBView*>(0x1000);
+    auto* views = reinterpret_cast<HB_PluginView*>(0x2000);
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 3; ++r)
+        readers.emplace_back([&] {
+            while (!stop)
+            {
+                for (int i = 0; i < 16; ++i)
+                {
+                    HB_PluginView* found = PluginViewRegistry::Find(documents + i);
+                    if (found && found != views + i)
+                        ++wrong;
+                }
+                for (HB_PluginView* view : PluginViewRegistry::Views())
+                    if (view < views || view >= views + 16)
+                        ++wrong;
+            }
+        });
+    for (int round = 0; round < 2000; ++round)
+    {
+        const int i = round % 16;
+        EXPECT_TRUE(PluginViewRegistry::Insert(documents + i, views + i));
+        EXPECT_FALSE(PluginViewRegistry::Insert(documents + i, views + i));
+        PluginViewRegistry::Remove(documents + i, views + i);
+    }
+    stop = true;
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong.load(), 0);
 }

@@ -80,7 +80,8 @@ std::wstring ProgramFolder()
     return path;
 }
 
-HarborProcess::HarborProcess(const std::wstring& arguments, std::map<std::wstring, std::wstring> env)
+HarborProcess::HarborProcess(const std::wstring& arguments, std::map<std::wstring, std::wstring> env,
+                             const std::wstring& folder)
     : m_log(UniqueLogPath())
 {
     CreateDirectoryW((ProgramFolder() + L"logs").c_str(), nullptr);
@@ -92,7 +93,8 @@ HarborProcess::HarborProcess(const std::wstring& arguments, std::map<std::wstrin
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                        environment.data(), ProgramFolder().c_str(), &startup, &m_process))
+                        environment.data(), folder.empty() ? ProgramFolder().c_str() : folder.c_str(), &startup,
+                        &m_process))
         m_process = {};
     else
         CloseHandle(m_process.hThread);
@@ -236,6 +238,48 @@ BOOL CALLBACK CollectChild(HWND window, LPARAM context)
     return TRUE;
 }
 } // namespace
+
+bool SaveScreenshot(const wchar_t* name)
+{
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY | CAPTUREBLT);
+    GdiFlush();
+    const DWORD size = static_cast<DWORD>(((width * 3 + 3) & ~3) * height);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+    file.bfSize = file.bfOffBits + size;
+    const std::wstring folder = HB_SCREENSHOT_DIR;
+    CreateDirectoryW(folder.c_str(), nullptr);
+    bool ok = false;
+    HANDLE out = CreateFileW((folder + L"\\" + name + L".bmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out != INVALID_HANDLE_VALUE)
+    {
+        DWORD written = 0;
+        ok = WriteFile(out, &file, sizeof(file), &written, nullptr) &&
+             WriteFile(out, &info.bmiHeader, sizeof(BITMAPINFOHEADER), &written, nullptr) &&
+             WriteFile(out, bits, size, &written, nullptr);
+        CloseHandle(out);
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return ok;
+}
 
 std::vector<HWND> Children(HWND parent, const wchar_t* className)
 {

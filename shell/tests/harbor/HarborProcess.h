@@ -16,8 +16,9 @@ class HarborProcess
 {
 public:
     // Starts harbor.exe with the arguments; the environment is the test's own plus `env`, plus
-    // HBT_LOG naming a fresh log file of this run.
-    HarborProcess(const std::wstring& arguments, std::map<std::wstring, std::wstring> env = {});
+    // HBT_LOG naming a fresh log file of this run. It runs in `folder`, or else beside itself.
+    HarborProcess(const std::wstring& arguments, std::map<std::wstring, std::wstring> env = {},
+                  const std::wstring& folder = {});
     // Ends the process when it still runs.
     ~HarborProcess();
     HarborProcess(const HarborProcess&) = delete;
@@ -69,4 +70,8 @@ std::wstring ClassName(HWND window);
 std::wstring WindowText(HWND window);
 // The visible child windows of the parent (direct children only) with the class name.
 std::vector<HWND> Children(HWND parent, const wchar_t* className = nullptr);
+
+// The whole screen as seen from inside Wine (layered and every top-level window), saved as a
+// 24-bit BMP under the build's screenshots folder.
+bool SaveScreenshot(const wchar_t* name);
 } // namespace HarborTest

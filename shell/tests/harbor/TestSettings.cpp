@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <filesystem>
+#include <map>
+
 namespace HarborTest
 {
 namespace
@@ -15,28 +18,59 @@ const Harbor::StdLib::MetaClass& Root()
     return Harbor::StdLib::MetaClass_Struct<HB_GlobalAppSettings>::Instance();
 }
 
+// Mapped once per folder, for the test program's life.
+HMODULE ProgramResources(const std::wstring& harborFolder)
+{
+    static std::map<std::wstring, HMODULE> loaded;
+    HMODULE& program = loaded[harborFolder];
+    if (!program)
+        program = LoadLibraryExW((harborFolder + L"harbor.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    return program;
+}
+
 HMODULE ProgramResources()
 {
-    static HMODULE program =
-        LoadLibraryExW((ProgramFolder() + L"harbor.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    return program;
+    return ProgramResources(ProgramFolder());
 }
 } // namespace
 
 std::wstring WriteLayoutFile(const std::wstring& name, const std::function<void(HB_GlobalAppSettings&)>& change)
 {
+    return WriteLayoutFileFor(ProgramFolder(), name, change);
+}
+
+std::wstring WriteLayoutFileFor(const std::wstring& harborFolder, const std::wstring& name,
+                                const std::function<void(HB_GlobalAppSettings&)>& change)
+{
     HB_GlobalAppSettings settings;
-    if (LoadSettingsFromResource(ProgramResources(), &settings, Root()) != HB_OK)
+    if (LoadSettingsFromResource(ProgramResources(harborFolder), &settings, Root()) != HB_OK)
         return {};
     settings.GUIParams.AllowMultipleInstances = true;
     settings.GUIParams.configuration = L"HarborTest." + name;
     change(settings);
-    const std::wstring folder = ProgramFolder() + L"layouts";
-    CreateDirectoryW(folder.c_str(), nullptr);
+    // The name may lead through folders inside layouts.
     const std::wstring file = name + L".xml";
-    if (SaveSettingsToFile(folder + L"\\" + file, &settings, Root()) != HB_OK)
+    const std::filesystem::path path = std::filesystem::path(harborFolder) / L"layouts" / file;
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (SaveSettingsToFile(path.wstring(), &settings, Root()) != HB_OK)
         return {};
     return file;
+}
+
+void AddString(HB_GlobalAppSettings& settings, const std::wstring& nameSpace, const std::wstring& id,
+               const std::wstring& text)
+{
+    HB_StringItem item;
+    item.id = id;
+    item.Expression = text;
+    for (HB_StringSet_Settings& set : settings.Strings)
+        if (set.Namespace == nameSpace)
+        {
+            set.strings.push_back(item);
+            return;
+        }
+    settings.Strings.push_back({nameSpace, {item}});
 }
 
 bool CopySplashPictureToLayouts()

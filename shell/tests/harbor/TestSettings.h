@@ -12,6 +12,13 @@ namespace HarborTest
 // (the value for -l). Every file allows several instances and has a mutex name of its own, so
 // that tests may run side by side.
 std::wstring WriteLayoutFile(const std::wstring& name, const std::function<void(HB_GlobalAppSettings&)>& change);
+// The same for the harbor.exe in `harborFolder` (with a trailing backslash).
+std::wstring WriteLayoutFileFor(const std::wstring& harborFolder, const std::wstring& name,
+                                const std::function<void(HB_GlobalAppSettings&)>& change);
+
+// Adds the string "<nameSpace>.<id>" to the settings' string sets.
+void AddString(HB_GlobalAppSettings& settings, const std::wstring& nameSpace, const std::wstring& id,
+               const std::wstring& text);
 
 // Copies the program's splash picture (PNG resource 1001) to layouts\1001.png, where a run with
 // -l looks for it.

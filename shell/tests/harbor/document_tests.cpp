@@ -220,8 +220,15 @@ TEST_P(Documents, ChangedDocumentsAreHandedOverOnceEach)
 {
     Start(L"changed", {{L"HBT_CHANGED", L"2"}});
     PostMessageW(m_main, WM_CLOSE, 0, 0);
-    // The changed documents are offered; answering No lets the shell quit without saving.
-    const HWND box = m_harbor->WaitForWindow(L"#32770");
+    // The changed documents are offered; Cancel keeps the shell, No lets it quit without saving.
+    HWND box = m_harbor->WaitForWindow(L"#32770");
+    ASSERT_NE(box, nullptr);
+    PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_FALSE(m_harbor->WaitForExit(500));
+    EXPECT_TRUE(IsWindowVisible(m_main));
+    PostMessageW(m_main, WM_CLOSE, 0, 0);
+    box = m_harbor->WaitForWindow(L"#32770");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(ClassName(GetDlgItem(box, 1004)), L"XTPReport") << "the changed-documents dialog";
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(kNoButton, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, kNoButton)));
@@ -296,4 +303,19 @@ TEST(Configuration, TheSaveCommandReachesTheApplicationAlsoInMdi)
     EXPECT_NE(GetFileAttributesW(conf.c_str()), INVALID_FILE_ATTRIBUTES);
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(harbor.WaitForExit(kExitWait));
+}
+
+TEST(Closing, AnExitWhoseBuiltInsAreOffTheBusAlreadyIsNoCrash)
+{
+    const std::wstring file = Layout(L"builtinsgone", false);
+    HarborProcess harbor(L"--no-splash -l " + file, {});
+    const HWND main = harbor.WaitForWindow(L"HarborTest builtinsgone");
+    ASSERT_NE(main, nullptr);
+    Command(main, 0x70C5);
+    ASSERT_TRUE(harbor.HasLog("unregistered others"));
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    DWORD code = 0xFFFFFFFF;
+    ASSERT_TRUE(harbor.WaitForExit(kExitWait, &code));
+    // A fatal error would have ended it with 1 after a dump.
+    EXPECT_EQ(code, 0u) << "unregistering the built-ins at exit fails, and that is no fatal error";
 }

@@ -183,3 +183,21 @@ TEST(About, TheSplashOverTheMainWindowClosesOnAClick)
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; }));
     CloseShell(harbor, main);
 }
+
+TEST(Screens, MdiWithTabsAndTheStartSplash)
+{
+    // Looked at by people: the start splash over the desktop, then the MDI window with tabs.
+    const std::wstring file = MdiLayout(L"screens");
+    ASSERT_TRUE(CopySplashPictureToLayouts());
+    HarborProcess harbor(L"-l " + file, {{L"HBT_DOCS", L"3"}});
+    const HWND splash = harbor.WaitForWindow(L"SplashWindow32", 30000);
+    ASSERT_NE(splash, nullptr);
+    Sleep(300); // its picture is put into the layered window after the window exists
+    EXPECT_TRUE(SaveScreenshot(L"harbor-splash"));
+    const HWND main = harbor.WaitForWindow(L"HarborTest screens");
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(splash); }));
+    Sleep(500);
+    EXPECT_TRUE(SaveScreenshot(L"harbor-mdi"));
+    CloseShell(harbor, main);
+}

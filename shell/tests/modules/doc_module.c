@@ -24,9 +24,10 @@
  *   0x70C1 ask the settings directory with sizes 0, exact and exact + 1
  *   0x70C2 query strings           0x70C3 open document 0 twice
  *   0x70C4 ask whether the main window is visible
+ *   0x70C5 take the handlers registered before this module's off the bus (the shell's built-ins)
  *   0x70E0+k print preview of document k
  * The module enables every command from 0x7000 to 0x70FF in "BuiltIn::OnUpdateCmdUI". */
-#include <harbor/HBModule.h>
+#include "one_item_module.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -36,7 +37,6 @@
 
 #define MAX_DOCS 16
 
-static IHBFramework* g_framework;
 static uint32_t g_handlerId;
 static HINSTANCE g_instance;
 static int g_veto;
@@ -408,6 +408,14 @@ static void OnCommand(uint32_t id)
         AskSettingsDirectory();
     else if (id == 0x70C2)
         QueryStrings();
+    else if (id == 0x70C5)
+    {
+        /* Handler ids count upwards: the shell's came before this module's. */
+        uint32_t other;
+        for (other = g_handlerId - 16; other != g_handlerId; ++other)
+            g_framework->vtbl->UnregisterHandler(g_framework, other);
+        Log("unregistered others");
+    }
     else if (id == 0x70C4)
         Log("visible 0x%x", g_framework->vtbl->IsMainWindowVisible(g_framework));
     else if (id == 0x70C3)
@@ -544,65 +552,6 @@ static const IHBModuleItemVtbl g_itemVtbl = {ItemAddRef,     ItemRelease,       
                                              ItemPostInitialize, ItemShutdown};
 static IHBModuleItem g_item = {&g_itemVtbl};
 
-static uint32_t __cdecl ModuleAddRef(IHBModule* self) { (void)self; return 2; }
-static uint32_t __cdecl ModuleRelease(IHBModule* self) { (void)self; return 1; }
-static HBSTATUS __cdecl ModuleSerialize(IHBModule* self, const HBConfigParam* param)
-{
-    (void)self;
-    (void)param;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetVersion(IHBModule* self, GUID* version)
-{
-    (void)self;
-    *version = HB_MODULE_INTERFACE_VERSION;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetInfo(IHBModule* self, const HBModuleInfo** info)
-{
-    (void)self;
-    *info = &g_moduleInfo;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleAttach(IHBModule* self, IHBFramework* framework)
-{
-    (void)self;
-    g_framework = framework;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetItemCount(IHBModule* self, uint32_t* count)
-{
-    (void)self;
-    *count = 1;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetItem(IHBModule* self, uint32_t index, IHBModuleItem** item)
-{
-    (void)self;
-    if (index != 0)
-        return HB_NOTFOUND;
-    *item = &g_item;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetSettingsPageCount(IHBModule* self, uint32_t* count)
-{
-    (void)self;
-    (void)count;
-    return HB_NOTIMPL;
-}
-static HBSTATUS __cdecl ModuleGetSettingsPage(IHBModule* self, uint32_t index, IHBSettingsPage** page)
-{
-    (void)self;
-    (void)index;
-    (void)page;
-    return HB_NOTIMPL;
-}
-static const IHBModuleVtbl g_moduleVtbl = {ModuleAddRef,       ModuleRelease, ModuleSerialize,
-                                           ModuleGetVersion,   ModuleGetInfo, ModuleAttach,
-                                           ModuleGetItemCount, ModuleGetItem, ModuleGetSettingsPageCount,
-                                           ModuleGetSettingsPage};
-static IHBModule g_module = {&g_moduleVtbl};
-
 __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
 {
     WNDCLASSW wc;
@@ -626,7 +575,7 @@ __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
         g_changed[i].index = i;
     }
     g_veto = EnvNumber("HBT_VETO");
-    *module = &g_module;
+    *module = OneItemModule(&g_moduleInfo, &g_item);
     return HB_OK;
 }
 

@@ -13,10 +13,11 @@
  *   0x7103 the wrong calls: SetObject(NULL), ClearObject of a list not shown
  *   0x7104 a list whose first property is not a category
  *
- * When the shell lets go of the module it tries the grid once more (the shell has detached it by
- * then) and logs how many lists and properties are still alive. */
+ * When the shell frees the module it tries the grid once more (the shell has detached it by then)
+ * and logs how many lists and properties are still alive. */
 #include <harbor/HBModule.h>
 
+#include "one_item_module.h"
 #include "test_properties.h"
 
 #include <stdarg.h>
@@ -33,12 +34,10 @@ enum
     CMD_NOT_CATEGORY
 };
 
-static IHBFramework* g_framework;
 static uint32_t g_handlerId;
 static IHBEvent* g_commandEvent;
 static IHBPropertyGrid* g_grid;
 static IHBPropertyEnum* g_shown; /* the module's own reference to the list it handed over last */
-static LONG g_moduleRefs = 1;
 
 static void Log(const char* format, ...)
 {
@@ -220,85 +219,24 @@ static const IHBModuleItemVtbl g_itemVtbl = {ItemAddRef,         ItemRelease,  I
                                              ItemPostInitialize, ItemShutdown};
 static IHBModuleItem g_item = {&g_itemVtbl};
 
-static uint32_t __cdecl ModuleAddRef(IHBModule* self)
+__declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
 {
-    (void)self;
-    return (uint32_t)InterlockedIncrement(&g_moduleRefs);
+    *module = OneItemModule(&g_moduleInfo, &g_item);
+    return HB_OK;
 }
-static uint32_t __cdecl ModuleRelease(IHBModule* self)
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
-    LONG refs = InterlockedDecrement(&g_moduleRefs);
-    (void)self;
-    if (refs == 0 && g_grid)
+    (void)instance;
+    /* Freed by the shell (not at the process's end, when the shell's objects are gone): the shell
+     * has detached its grid before it lets go of the modules. */
+    if (reason == DLL_PROCESS_DETACH && reserved == NULL && g_grid)
     {
-        /* The shell has detached its grid before it lets go of the modules. */
         Log("propgrid after detach 0x%x", g_grid->vtbl->SetObject(g_grid, g_shown));
         if (g_shown)
             g_shown->vtbl->Release(g_shown);
         g_shown = NULL;
         Log("propgrid live %ld", HBT_LiveProperties());
     }
-    return (uint32_t)refs;
-}
-static HBSTATUS __cdecl ModuleSerialize(IHBModule* self, const HBConfigParam* param)
-{
-    (void)self;
-    (void)param;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetVersion(IHBModule* self, GUID* version)
-{
-    (void)self;
-    *version = HB_MODULE_INTERFACE_VERSION;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetInfo(IHBModule* self, const HBModuleInfo** info)
-{
-    (void)self;
-    *info = &g_moduleInfo;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleAttach(IHBModule* self, IHBFramework* framework)
-{
-    (void)self;
-    g_framework = framework;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetItemCount(IHBModule* self, uint32_t* count)
-{
-    (void)self;
-    *count = 1;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetItem(IHBModule* self, uint32_t index, IHBModuleItem** item)
-{
-    (void)self;
-    if (index != 0)
-        return HB_NOTFOUND;
-    *item = &g_item;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ModuleGetSettingsPageCount(IHBModule* self, uint32_t* count)
-{
-    (void)self;
-    (void)count;
-    return HB_NOTIMPL;
-}
-static HBSTATUS __cdecl ModuleGetSettingsPage(IHBModule* self, uint32_t index, IHBSettingsPage** page)
-{
-    (void)self;
-    (void)index;
-    (void)page;
-    return HB_NOTIMPL;
-}
-static const IHBModuleVtbl g_moduleVtbl = {ModuleAddRef,       ModuleRelease, ModuleSerialize,
-                                           ModuleGetVersion,   ModuleGetInfo, ModuleAttach,
-                                           ModuleGetItemCount, ModuleGetItem, ModuleGetSettingsPageCount,
-                                           ModuleGetSettingsPage};
-static IHBModule g_module = {&g_moduleVtbl};
-
-__declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
-{
-    *module = &g_module;
-    return HB_OK;
+    return TRUE;
 }

@@ -222,10 +222,12 @@ TEST(DeviceManagerPlugins, FailureOnTheDeviceThreadClosesTheHandsetItServed)
     auto handset = std::make_shared<throwing_handset>();
     audio_devices::manager m(loop, {handset}, {std::chrono::milliseconds(5), std::chrono::milliseconds(20)});
     m.init();
-    ASSERT_TRUE(wait_until([&] {
+    // Other threads of the process may log after it: the line is looked for, not taken as last.
+    const bool stopped = wait_until([&] {
         const auto lines = log.lines();
-        return !lines.empty() && lines.back() == "[info] Device manager stopped";
-    }));
+        return std::find(lines.begin(), lines.end(), "[info] Device manager stopped") != lines.end();
+    });
+    ASSERT_TRUE(stopped) << ::testing::PrintToString(log.lines());
     EXPECT_EQ(handset->closes, 1);
     EXPECT_FALSE(m.current());
     EXPECT_EQ(m.playing_device(), "");

@@ -1,7 +1,6 @@
-// The shell's dialogs in harbor.exe, driven by their controls from this process: the changed-
-// documents dialog (keys to its list, clicks on its buttons) with saves that fail and texts that
-// are missing, and the property grid as a module on its own threads drives it. Screenshots are
-// taken from inside Wine into build/screenshots.
+// The changed-documents dialog in harbor.exe, driven by its controls from this process (keys to its
+// list, clicks on its buttons): saves that fail, documents without texts, a screenshot from
+// inside Wine.
 #include "HarborProcess.h"
 #include "TestSettings.h"
 
@@ -27,25 +26,6 @@ std::wstring Layout(const std::wstring& name)
         settings.GUIParams.Width = 800;
         settings.GUIParams.Height = 600;
     });
-}
-
-// The whole screen as Wine shows it, as build/screenshots/<name>.bmp.
-bool Screenshot(const std::wstring& name)
-{
-    const std::wstring folder = ProgramFolder() + L"..\\screenshots";
-    CreateDirectoryW(folder.c_str(), nullptr);
-    std::wstring command = L"\"" + ProgramFolder() + L"wincapture.exe\" \"" + folder + L"\\" + name + L".bmp\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    WaitForSingleObject(process.hProcess, 30000);
-    DWORD code = 1;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return code == 0;
 }
 
 void Press(HWND dialog, int button)
@@ -100,7 +80,7 @@ TEST_F(ChangedDocuments, AFailedSaveKeepsTheShellRunningUntilNo)
     EXPECT_FALSE(harbor->HasLog("changed saved 2")) << "cleared: not saved";
     EXPECT_TRUE(IsWindow(dialog)) << "a document could not be saved: the dialog stays";
     EXPECT_TRUE(StillRunning());
-    EXPECT_TRUE(Screenshot(L"harbor-changed-documents"));
+    EXPECT_TRUE(SaveScreenshot(L"harbor-changed-documents"));
 
     // Yes again tries the unsaved one only; No quits without it.
     Press(dialog, IDOK);
@@ -114,18 +94,10 @@ TEST_F(ChangedDocuments, AFailedSaveKeepsTheShellRunningUntilNo)
         EXPECT_TRUE(harbor->HasLog(released)) << released;
 }
 
-TEST_F(ChangedDocuments, CancelKeepsTheShellAndMissingTextsShowEmpty)
+TEST_F(ChangedDocuments, DocumentsWithoutTextsAreShownAndSaved)
 {
     Start(L"nulltexts", {{L"HBT_CHANGED", L"2"}, {L"HBT_NULLTEXTS", L"0"}, {L"HBT_CHANGEDICON", L"1"}});
-    HWND dialog = AskToClose();
-    ASSERT_NE(dialog, nullptr);
-    Press(dialog, IDCANCEL);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
-    EXPECT_TRUE(StillRunning());
-    EXPECT_TRUE(harbor->LogStartingWith("changed saved").empty());
-
-    // Asked again: Yes saves both, the one without texts too, and the shell quits.
-    dialog = AskToClose();
+    const HWND dialog = AskToClose();
     ASSERT_NE(dialog, nullptr);
     Press(dialog, IDOK);
     DWORD code = 0xFFFFFFFF;
@@ -135,30 +107,4 @@ TEST_F(ChangedDocuments, CancelKeepsTheShellAndMissingTextsShowEmpty)
     EXPECT_TRUE(harbor->HasLog("changed saved 1"));
 }
 
-TEST(PropertyGrid, AModuleDrivesTheGridFromItsOwnThread)
-{
-    HarborProcess harbor(L"--no-splash -l " + Layout(L"propgrid"), {{L"HBT_PROPGRID", L"1"}});
-    const HWND main = harbor.WaitForWindow(L"HarborTest propgrid");
-    ASSERT_NE(main, nullptr);
-    EXPECT_TRUE(harbor.HasLog("propgrid query 0x0"));
-    EXPECT_TRUE(harbor.HasLog("propgrid start 0x0"));
-
-    Command(main, 0x7103);
-    EXPECT_TRUE(harbor.WaitForLog("propgrid null 0x8 other 0x11"));
-    Command(main, 0x7101);
-    EXPECT_TRUE(harbor.WaitForLog("propgrid thread set 0x0 refresh 0x0 set 0x0 clear 0x0"));
-    Command(main, 0x7104);
-    EXPECT_TRUE(harbor.WaitForLog("propgrid notcategory 0x0"));
-    Command(main, 0x7102);
-    EXPECT_TRUE(harbor.WaitForLog("propgrid clear 0x0"));
-    Command(main, 0x7100);
-    EXPECT_TRUE(harbor.WaitForLog("propgrid show 0x0"));
-
-    PostMessageW(main, WM_CLOSE, 0, 0);
-    DWORD code = 0xFFFFFFFF;
-    ASSERT_TRUE(harbor.WaitForExit(kExitWait, &code));
-    EXPECT_EQ(code, 0u);
-    EXPECT_TRUE(harbor.HasLog("propgrid after detach 0x6")) << "the grid is detached before the modules go";
-    EXPECT_TRUE(harbor.HasLog("propgrid live 0")) << "every list and property was released";
-}
 } // namespace
