@@ -44,7 +44,8 @@ typedef struct HBPropertyInfo
 struct IHBProperty;
 
 /* One row of the grid as its property sees it; handed over with Attach and valid while the row
- * exists (until the property's last Release by the grid). No reference count. */
+ * exists (until the property's last Release by the grid). No reference count. Rows belong to the
+ * GUI thread: GetValueRect, AddConstraint and SetValue called on another thread answer 6. */
 struct IHBPropertySink
 {
     virtual HWND __cdecl GetGridWindow() = 0;               /* null while the grid has no window */

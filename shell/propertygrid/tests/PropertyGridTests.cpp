@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -160,6 +161,40 @@ TEST_F(PropertyGridTest, TheGridKeepsOneListAndAnswersAsItShould)
     EXPECT_EQ(grid->Refresh(), HB_OK);
     second->Release();
     EXPECT_EQ(HBT_LiveProperties(), 0) << "detaching released the list";
+}
+
+TEST_F(PropertyGridTest, DetachingWhileOtherThreadsCallIsClean)
+{
+    IHBPropertyEnum* lists[4];
+    for (IHBPropertyEnum*& list : lists)
+        list = HBT_CreatePropertyList(HBT_LIST_ATTACH_FAILS);
+    std::atomic<bool> go{false};
+    std::atomic<int> refused{0};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 4; ++t)
+        callers.emplace_back([&, t] {
+            while (!go)
+                std::this_thread::yield();
+            for (int i = 0; i < 2000; ++i)
+            {
+                const HBSTATUS set = grid->SetObject(lists[(t + i) % 4]);
+                const HBSTATUS clear = grid->ClearObject(lists[t]);
+                EXPECT_TRUE(set == HB_OK || set == HB_REFUSED) << set;
+                EXPECT_TRUE(clear == HB_OK || clear == HB_MISMATCH || clear == HB_REFUSED) << clear;
+                if (set == HB_REFUSED)
+                    ++refused;
+            }
+        });
+    go = true;
+    Sleep(5);
+    builtIns->DetachPropertyGrid();
+    for (std::thread& caller : callers)
+        caller.join();
+    EXPECT_GT(refused.load(), 0) << "calls after the detach were refused";
+    EXPECT_FALSE(builtIns->PropertyGrid().CurrentList());
+    for (IHBPropertyEnum* list : lists)
+        list->Release();
+    EXPECT_EQ(HBT_LiveProperties(), 0) << "no reference was left behind";
 }
 
 TEST_F(PropertyGridTest, TheViewShowsEveryKindOfRow)
