@@ -31,6 +31,18 @@ protected:
     ~ControlBar() = default;
 };
 
+// What takes the area that the bars leave in place of the child 0xE900: a docking-pane manager
+// places its panes there and the child in what they leave.
+class ClientAreaLayout
+{
+public:
+    // area: frame client coordinates.
+    virtual void PlaceClientArea(FrameWnd& frame, const RECT& area) = 0;
+
+protected:
+    ~ClientAreaLayout() = default;
+};
+
 class CommandUpdateSource
 {
 public:

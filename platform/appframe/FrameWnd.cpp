@@ -157,7 +157,9 @@ void FrameWnd::RecalcLayout(BOOL)
         }
         bar->PlaceBar(place);
     }
-    if (const HWND pane = GetDlgItem(m_hWnd, static_cast<int>(kFirstPaneId)))
+    if (m_clientLayout)
+        m_clientLayout->PlaceClientArea(*this, area);
+    else if (const HWND pane = GetDlgItem(m_hWnd, static_cast<int>(kFirstPaneId)))
         ::SetWindowPos(pane, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                        SWP_NOZORDER | SWP_NOACTIVATE);
     m_inLayout = false;

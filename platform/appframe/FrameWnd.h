@@ -50,6 +50,9 @@ public:
     virtual void RecalcLayout(BOOL notify = TRUE);
     void AddControlBar(ControlBar* bar);
     void RemoveControlBar(ControlBar* bar);
+    // What lays out the area left by the bars instead of the child 0xE900 (null: the child).
+    void SetClientAreaLayout(ClientAreaLayout* layout) noexcept { m_clientLayout = layout; }
+    ClientAreaLayout* GetClientAreaLayout() const noexcept { return m_clientLayout; }
 
     // The view that commands go to first: the View owning the child 0xE900.
     virtual View* GetActiveView() const;
@@ -105,6 +108,7 @@ protected:
 
 private:
     std::vector<ControlBar*> m_bars;
+    ClientAreaLayout* m_clientLayout = nullptr;
     std::vector<CommandUpdateSource*> m_updateSources;
     bool m_inLayout = false;
 };

@@ -1,5 +1,8 @@
 #include "toolkit/CommandBars.h"
 
+#include "toolkit/BarLayout.h"
+#include "toolkit/BarState.h"
+#include "toolkit/BarsWindows.h"
 #include "toolkit/ControlCmdUI.h"
 #include "toolkit/FrameHook.h"
 #include "toolkit/ImageManager.h"
@@ -93,7 +96,12 @@ void TakeBackPictures(const std::vector<LentPicture>& lent)
 }
 } // namespace
 
-CXTPCommandBars::CXTPCommandBars() = default;
+CXTPCommandBars::CXTPCommandBars()
+{
+    const XTPBarPosition sides[4] = {xtpBarPositionTop, xtpBarPositionBottom, xtpBarPositionLeft, xtpBarPositionRight};
+    for (int i = 0; i < 4; ++i)
+        m_dockBars[i] = std::make_unique<CXTPDockBar>(this, sides[i]);
+}
 
 CXTPCommandBars::~CXTPCommandBars()
 {
@@ -106,6 +114,7 @@ CXTPCommandBars::~CXTPCommandBars()
 
 void CXTPCommandBars::SetSite(HWND frame)
 {
+    m_windows.reset();
     if (m_siteFrame)
         m_siteFrame->RemoveUpdateSource(this);
     m_siteFrame = nullptr;
@@ -114,6 +123,8 @@ void CXTPCommandBars::SetSite(HWND frame)
         m_siteFrame = dynamic_cast<AppFrame::FrameWnd*>(AppFrame::Wnd::FromHandlePermanent(frame));
     if (m_siteFrame)
         m_siteFrame->AddUpdateSource(this);
+    if (frame)
+        m_windows = Toolkit::Detail::BarsWindows::Make(*this, frame);
 }
 
 void CXTPCommandBars::UpdateCommands(AppFrame::FrameWnd& target, BOOL disableIfNoHandler)
@@ -130,7 +141,7 @@ void CXTPCommandBars::UpdateCommands(AppFrame::FrameWnd& target, BOOL disableIfN
         for (int i = 0; i < controls->GetCount(); ++i)
         {
             CXTPControl* control = controls->GetAt(i);
-            if (!control || control->GetID() == 0 || !control->IsVisible())
+            if (!control || control->GetID() == 0 || !control->IsVisible() || control->GetFlags() & xtpFlagManualUpdate)
                 continue;
             Toolkit::Detail::ControlCmdUI record(*control);
             record.DoUpdate(target, disableIfNoHandler);
@@ -138,11 +149,13 @@ void CXTPCommandBars::UpdateCommands(AppFrame::FrameWnd& target, BOOL disableIfN
     }
     for (CXTPCommandBar* bar : bars)
         bar->InternalRelease();
+    if (m_windows)
+        m_windows->ShowStates();
 }
 
 CXTPCommandBar* CXTPCommandBars::GetAt(int index) const noexcept
 {
-    return index >= 0 && index < GetCount() ? m_bars[index] : nullptr;
+    return index >= 0 && index < GetCount() ? m_bars[static_cast<size_t>(index)] : nullptr;
 }
 
 CXTPCommandBar* CXTPCommandBars::Add(CXTPCommandBar* bar)
@@ -156,7 +169,45 @@ CXTPCommandBar* CXTPCommandBars::Add(CXTPCommandBar* bar)
     }
     m_bars.push_back(bar);
     bar->SetCommandBars(this);
+    if (auto* toolBar = dynamic_cast<CXTPToolBar*>(bar); toolBar && !toolBar->GetDockBar())
+        PlaceNewBar(toolBar, toolBar->GetPosition());
+    OnBarChanged(bar);
     return bar;
+}
+
+CXTPCommandBar* CXTPCommandBars::Add(const wchar_t* name, XTPBarPosition position, const CXTPBarClass* barClass)
+{
+    CXTPCommandBar* bar = (barClass ? barClass : CXTPToolBar::GetThisClass())->create();
+    if (!bar)
+        return nullptr;
+    bar->SetTitle(name);
+    bar->CXTPCommandBar::SetPosition(position);
+    return Add(bar);
+}
+
+void CXTPCommandBars::PlaceNewBar(CXTPToolBar* bar, XTPBarPosition position)
+{
+    if (CXTPDockBar* dock = GetDockBar(position))
+    {
+        dock->DockBar(bar, dock->GetRowCount(), 0, true);
+        return;
+    }
+    if (position == xtpBarPositionFloating)
+    {
+        RECT rect{100, 100, 100, 100};
+        if (m_site && IsWindow(m_site))
+        {
+            GetWindowRect(m_site, &rect);
+            OffsetRect(&rect, 60, 80);
+        }
+        FloatCommandBar(bar, rect);
+    }
+}
+
+void CXTPCommandBars::Unplace(CXTPToolBar* bar) noexcept
+{
+    if (CXTPDockBar* dock = bar->GetDockBar())
+        dock->RemoveBar(bar);
 }
 
 void CXTPCommandBars::Remove(CXTPCommandBar* bar)
@@ -165,6 +216,11 @@ void CXTPCommandBars::Remove(CXTPCommandBar* bar)
     if (found == m_bars.end())
         return;
     m_bars.erase(found);
+    if (auto* toolBar = dynamic_cast<CXTPToolBar*>(bar))
+        Unplace(toolBar);
+    if (m_windows)
+        m_windows->BarRemoved(bar);
+    m_placedFromState.erase(bar);
     bar->SetCommandBars(nullptr);
     bar->InternalRelease();
 }
@@ -175,9 +231,16 @@ void CXTPCommandBars::RemoveAll()
     m_bars.clear();
     for (CXTPCommandBar* bar : bars)
     {
+        if (auto* toolBar = dynamic_cast<CXTPToolBar*>(bar))
+            Unplace(toolBar);
+        if (m_windows)
+            m_windows->BarRemoved(bar);
         bar->SetCommandBars(nullptr);
         bar->InternalRelease();
     }
+    // Places read for the bars of a layout do not carry over to the next one.
+    m_placedFromState.clear();
+    m_storedPlacements.clear();
 }
 
 CXTPCommandBar* CXTPCommandBars::GetMenuBar() const noexcept
@@ -185,6 +248,14 @@ CXTPCommandBar* CXTPCommandBars::GetMenuBar() const noexcept
     for (CXTPCommandBar* bar : m_bars)
         if (bar->GetType() == xtpBarTypeMenuBar || bar->GetType() == xtpBarTypeRibbon)
             return bar;
+    return nullptr;
+}
+
+CXTPToolBar* CXTPCommandBars::GetToolBar(UINT id) const noexcept
+{
+    for (CXTPCommandBar* bar : m_bars)
+        if (auto* toolBar = dynamic_cast<CXTPToolBar*>(bar); toolBar && toolBar->GetBarID() == id)
+            return toolBar;
     return nullptr;
 }
 
@@ -198,6 +269,105 @@ CXTPControl* CXTPCommandBars::FindControl(XTPControlType type, int id, BOOL visi
             return control;
     }
     return nullptr;
+}
+
+CXTPDockBar* CXTPCommandBars::GetDockBar(XTPBarPosition position) const noexcept
+{
+    switch (position)
+    {
+    case xtpBarPositionTop:
+        return m_dockBars[0].get();
+    case xtpBarPositionBottom:
+        return m_dockBars[1].get();
+    case xtpBarPositionLeft:
+        return m_dockBars[2].get();
+    case xtpBarPositionRight:
+        return m_dockBars[3].get();
+    default:
+        return nullptr;
+    }
+}
+
+BOOL CXTPCommandBars::DockCommandBar(CXTPToolBar* bar, LPCRECT rect, CXTPDockBar* dockBar)
+{
+    if (!bar || !rect || !dockBar || dockBar->GetCommandBars() != this)
+        return FALSE;
+    // The user's stored place wins over the place the settings ask for.
+    if (m_placedFromState.count(bar))
+        return TRUE;
+    RECT local = *rect;
+    if (m_site && IsWindow(m_site))
+        MapWindowPoints(nullptr, m_site, reinterpret_cast<POINT*>(&local), 2);
+    dockBar->DockBarAt(bar, local);
+    OnBarChanged(bar);
+    return TRUE;
+}
+
+BOOL CXTPCommandBars::DockCommandBar(CXTPToolBar* bar, XTPBarPosition position)
+{
+    CXTPDockBar* dock = GetDockBar(position);
+    if (!bar || !dock)
+        return FALSE;
+    dock->DockBar(bar, dock->GetRowCount(), 0, true);
+    OnBarChanged(bar);
+    return TRUE;
+}
+
+BOOL CXTPCommandBars::FloatCommandBar(CXTPToolBar* bar, const RECT& rect)
+{
+    if (!bar || !(bar->GetFlags() & xtpFlagFloating))
+        return FALSE;
+    Unplace(bar);
+    bar->CXTPCommandBar::SetPosition(xtpBarPositionFloating);
+    // A given width is the length the bar's controls wrap at; none: one line.
+    const SIZE size = Toolkit::Detail::LayoutBar(*bar, true, std::max(0L, rect.right - rect.left)).size;
+    bar->m_floatRect = {rect.left, rect.top, rect.left + size.cx, rect.top + size.cy};
+    bar->m_rect = bar->m_floatRect;
+    OnBarChanged(bar);
+    return TRUE;
+}
+
+void CXTPCommandBars::RecalcFrameLayout()
+{
+    ApplyStoredPlacements();
+    if (m_windows)
+        m_windows->Sync(false);
+    if (m_siteFrame && m_siteFrame->GetSafeHwnd())
+        m_siteFrame->RecalcLayout();
+    else
+        LayoutWithoutFrame();
+}
+
+void CXTPCommandBars::LayoutWithoutFrame()
+{
+    RECT client{0, 0, 1024, 768};
+    if (m_site && IsWindow(m_site))
+        GetClientRect(m_site, &client);
+    CXTPDockBar* top = GetDockBar(xtpBarPositionTop);
+    CXTPDockBar* bottom = GetDockBar(xtpBarPositionBottom);
+    CXTPDockBar* left = GetDockBar(xtpBarPositionLeft);
+    CXTPDockBar* right = GetDockBar(xtpBarPositionRight);
+    const int width = client.right - client.left;
+    const int topThickness = top->CalcThickness(width);
+    top->Layout({client.left, client.top, client.right, client.top + topThickness});
+    client.top += topThickness;
+    const int bottomThickness = bottom->CalcThickness(width);
+    bottom->Layout({client.left, client.bottom - bottomThickness, client.right, client.bottom});
+    client.bottom -= bottomThickness;
+    const int height = client.bottom - client.top;
+    const int leftThickness = left->CalcThickness(height);
+    left->Layout({client.left, client.top, client.left + leftThickness, client.bottom});
+    client.left += leftThickness;
+    const int rightThickness = right->CalcThickness(height);
+    right->Layout({client.right - rightThickness, client.top, client.right, client.bottom});
+}
+
+void CXTPCommandBars::ShowCommandBar(CXTPCommandBar* bar, BOOL show)
+{
+    if (!bar)
+        return;
+    bar->SetVisible(show);
+    RecalcFrameLayout();
 }
 
 CXTPImageManager* CXTPCommandBars::GetImageManager() const noexcept
@@ -220,6 +390,17 @@ void CXTPCommandBars::SetPaintManager(CXTPPaintManager* manager)
 {
     if (manager != m_paintManager.get())
         m_paintManager.reset(manager);
+}
+
+void CXTPCommandBars::OnBarChanged(CXTPCommandBar* bar) noexcept
+{
+    if (m_windows)
+        m_windows->Invalidate(bar);
+}
+
+UINT CXTPCommandBars::TrackPopupBar(CXTPCommandBar* popup, int x, int y, UINT flags)
+{
+    return popup && m_windows ? m_windows->TrackPopupBar(popup, x, y, flags) : 0;
 }
 
 UINT CXTPCommandBars::TrackPopupMenu(HMENU popup, UINT flags, int x, int y, HWND owner)

@@ -1,5 +1,6 @@
 #pragma once
 // One control of a command bar: plain state; the bar's window shows it.
+#include "toolkit/RuntimeClass.h"
 #include "toolkit/XTPEnums.h"
 
 #include <windows.h>
@@ -7,14 +8,20 @@
 #include <string>
 
 class CXTPCommandBar;
+class CXTPCommandBars;
 class CXTPControls;
 class CXTPControlAction;
+class CXTPPropExchange;
+class CXTPRibbonGroup;
 
 namespace AppFrame
 {
 class CmdUI;
 }
 
+// Counted like bars: the controls collection that holds a control keeps one reference; whoever
+// keeps a control beyond that (the shell's descriptors do) holds one more, so that a control the
+// user removed stays a valid object (outside any collection) until its last holder lets go.
 class CXTPControl
 {
 public:
@@ -22,6 +29,13 @@ public:
     virtual ~CXTPControl();
     CXTPControl(const CXTPControl&) = delete;
     CXTPControl& operator=(const CXTPControl&) = delete;
+
+    void InternalAddRef() noexcept { ++m_references; }
+    void InternalRelease() noexcept;
+
+    // The class the control was made from; stored with a bar state.
+    static const CXTPControlClass* GetThisClass() noexcept;
+    virtual const CXTPControlClass* GetRuntimeClass() const noexcept { return GetThisClass(); }
 
     XTPControlType GetType() const noexcept { return m_type; }
     void SetType(XTPControlType type) noexcept { m_type = type; }
@@ -46,6 +60,7 @@ public:
 
     XTPButtonStyle GetStyle() const noexcept { return m_style; }
     void SetStyle(XTPButtonStyle style) noexcept { m_style = style; }
+    // XTPControlFlags.
     DWORD GetFlags() const noexcept { return m_flags; }
     void SetFlags(DWORD flags) noexcept { m_flags = flags; }
     BOOL GetBeginGroup() const noexcept { return m_beginGroup; }
@@ -53,7 +68,7 @@ public:
     BOOL GetWrap() const noexcept { return m_wrap; }
     void SetWrap(BOOL on) noexcept { m_wrap = on ? TRUE : FALSE; }
 
-    // Visible unless hidden by the visible switch or by any hide flag.
+    // Visible unless hidden by the visible switch or by any hide flag (XTPControlHideFlags).
     BOOL IsVisible() const noexcept { return m_visible && m_hideFlags == 0; }
     void SetVisible(BOOL visible) noexcept { m_visible = visible ? TRUE : FALSE; }
     DWORD GetHideFlags() const noexcept { return m_hideFlags; }
@@ -71,15 +86,32 @@ public:
     CXTPControlAction* GetAction() const noexcept { return m_action; }
     void SetAction(CXTPControlAction* action) noexcept { m_action = action; }
 
-    // The collection that holds the control and that collection's bar (null while outside one).
+    // The collection that holds the control and that collection's bar (null while outside one:
+    // removed, not yet added).
     CXTPControls* GetControls() const noexcept { return m_controls; }
     CXTPCommandBar* GetParent() const noexcept;
+    // The command bars of the bar that holds the control, or null.
+    CXTPCommandBars* GetCommandBars() const noexcept;
+    // The ribbon group the control stands in, or null.
+    CXTPRibbonGroup* GetRibbonGroup() const noexcept { return m_ribbonGroup; }
 
     // The bar that drops down from the control: only popup kinds have one.
     virtual CXTPCommandBar* GetCommandBar() const noexcept { return nullptr; }
 
+    // The user chose the control: its command goes to the command bars' site as WM_COMMAND.
+    virtual void OnExecute();
+
+    // Takes over the properties of another control (its drop-down too when recursive); the id,
+    // kind, texts, styles and flags, not the place.
+    virtual void Copy(const CXTPControl* from, BOOL recursive);
+    // A new control of the same class with the same properties (see Copy).
+    CXTPControl* Clone(BOOL recursive) const;
+    // The control's properties in a stored bar state.
+    virtual void DoPropExchange(CXTPPropExchange* px);
+
 private:
     friend class CXTPControls;
+    friend class CXTPRibbonGroup;
 
     XTPControlType m_type = xtpControlTypeButton;
     int m_id = 0;
@@ -99,11 +131,14 @@ private:
     int m_checked = 0;
     CXTPControlAction* m_action = nullptr; // belongs to the command bars' action list
     CXTPControls* m_controls = nullptr;
+    CXTPRibbonGroup* m_ribbonGroup = nullptr;
+    long m_references = 1;
 };
 
 // A control with a drop-down bar (popup, button popup, split button popup, combo box).
 class CXTPControlPopup : public CXTPControl
 {
+    XTP_DECLARE_CONTROL_CLASS(CXTPControlPopup)
 public:
     CXTPControlPopup() = default;
     ~CXTPControlPopup() override;
@@ -111,6 +146,11 @@ public:
     CXTPCommandBar* GetCommandBar() const noexcept override { return m_commandBar; }
     // Holds one reference of the bar; the previous bar's reference is released.
     void SetCommandBar(CXTPCommandBar* bar);
+
+    // A popup opens its drop-down; a split button popup's button part runs the command.
+    void OnExecute() override;
+    void Copy(const CXTPControl* from, BOOL recursive) override;
+    void DoPropExchange(CXTPPropExchange* px) override;
 
 private:
     CXTPCommandBar* m_commandBar = nullptr;

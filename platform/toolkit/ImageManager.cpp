@@ -3,6 +3,11 @@
 #include "toolkit/AlphaBitmap.h"
 #include "toolkit/PngDecoder.h"
 
+#include "appframe/Resources.h"
+
+#include <algorithm>
+#include <cstdint>
+
 #include <cstring>
 #include <vector>
 
@@ -63,6 +68,30 @@ CXTPImageManagerIcon::~CXTPImageManagerIcon()
     for (HBITMAP bitmap : m_bitmaps)
         if (bitmap)
             DeleteObject(bitmap);
+    if (m_faded)
+        DeleteObject(m_faded);
+}
+
+HBITMAP CXTPImageManagerIcon::GetFadedBitmap() const noexcept
+{
+    if (m_bitmaps[xtpImageDisabled])
+        return m_bitmaps[xtpImageDisabled];
+    if (m_faded)
+        return m_faded;
+    Pixels pixels;
+    if (!Toolkit::Detail::ReadPixels(m_bitmaps[xtpImageNormal], pixels))
+        return m_bitmaps[xtpImageNormal];
+    for (std::uint32_t& pixel : pixels.data)
+    {
+        // Premultiplied: the grey of the colours, lightened towards the alpha, at 60 % alpha.
+        const unsigned a = pixel >> 24, r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+        const unsigned grey = (r * 30 + g * 59 + b * 11) / 100;
+        const unsigned light = (grey + a) / 2;
+        const unsigned fa = a * 60 / 100, fc = light * 60 / 100;
+        pixel = fa << 24 | fc << 16 | fc << 8 | fc;
+    }
+    m_faded = Toolkit::Detail::DibFromPixels(pixels);
+    return m_faded ? m_faded : m_bitmaps[xtpImageNormal];
 }
 
 HBITMAP CXTPImageManagerIcon::GetAlphaBitmap(XTPImageState state) const noexcept
@@ -141,6 +170,97 @@ BOOL CXTPImageManager::SetImage(HBITMAP source, UINT id, BOOL alpha, XTPImageSta
             pixel |= 0xFF000000u;
     Toolkit::Detail::PreMultiply(pixels);
     return Store(id, pixels, state);
+}
+
+BOOL CXTPImageManager::SetIcons(HBITMAP bitmap, const UINT* commands, int count, SIZE size, XTPImageState state,
+                                BOOL alpha)
+{
+    Pixels strip;
+    if (!ValidState(state) || count < 0 || (count > 0 && !commands) || !Toolkit::Detail::ReadPixels(bitmap, strip) ||
+        strip.width <= 0 || strip.height <= 0)
+        return FALSE;
+    if (count == 0)
+        return TRUE; // a strip for no commands sets nothing
+    if (!alpha)
+        for (auto& pixel : strip.data)
+            pixel |= 0xFF000000u;
+    Toolkit::Detail::PreMultiply(strip);
+    int cell = size.cx > 0 ? size.cx : strip.height;
+    if (static_cast<long long>(cell) * count > strip.width)
+        cell = strip.width / count;
+    if (cell <= 0)
+        return FALSE;
+    const int width = size.cx > 0 ? size.cx : cell;
+    const int height = size.cy > 0 ? size.cy : strip.height;
+    for (int i = 0; i < count; ++i)
+    {
+        if (commands[i] == 0)
+            continue;
+        Pixels picture;
+        picture.width = cell;
+        picture.height = strip.height;
+        picture.data.resize(static_cast<size_t>(cell) * static_cast<size_t>(strip.height));
+        for (int y = 0; y < strip.height; ++y)
+            std::memcpy(&picture.data[static_cast<size_t>(y) * cell],
+                        &strip.data[static_cast<size_t>(y) * strip.width + static_cast<size_t>(i) * cell],
+                        static_cast<size_t>(cell) * sizeof(std::uint32_t));
+        if (picture.width != width || picture.height != height)
+            picture = Toolkit::Detail::Scale(picture, width, height);
+        if (!Store(commands[i], picture, state))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CXTPImageManager::SetIcons(UINT resourceId, const UINT* commands, int count, SIZE size, XTPImageState state)
+{
+    HMODULE module = AppFrame::ResourceHandle();
+    const wchar_t* name = MAKEINTRESOURCEW(resourceId);
+    BOOL alpha = FALSE;
+    HBITMAP bitmap = nullptr;
+    if (IsPngBitmapResource(module, name))
+        bitmap = CXTPImageManagerIcon::LoadBitmapFromResource(module, name, &alpha);
+    else
+    {
+        bitmap = static_cast<HBITMAP>(LoadImageW(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        BITMAP info{};
+        if (bitmap && GetObjectW(bitmap, sizeof(info), &info) && info.bmBitsPixel == 32)
+        {
+            // A 32-bit bitmap resource carries alpha unless every pixel's alpha is 0.
+            Pixels pixels;
+            alpha = Toolkit::Detail::ReadPixels(bitmap, pixels) &&
+                    std::any_of(pixels.data.begin(), pixels.data.end(), [](std::uint32_t p) { return p >> 24; });
+        }
+    }
+    if (!bitmap)
+        return FALSE;
+    const BOOL set = SetIcons(bitmap, commands, count, size, state, alpha);
+    DeleteObject(bitmap);
+    return set;
+}
+
+BOOL CXTPImageManager::SetIcon(UINT resourceId, UINT id, SIZE size, XTPImageState state)
+{
+    HICON icon = static_cast<HICON>(LoadImageW(AppFrame::ResourceHandle(), MAKEINTRESOURCEW(resourceId), IMAGE_ICON,
+                                               std::max<LONG>(size.cx, 0), std::max<LONG>(size.cy, 0), 0));
+    if (!icon)
+        return FALSE;
+    const BOOL set = SetIcon(icon, id, size, state);
+    DestroyIcon(icon);
+    return set;
+}
+
+BOOL CXTPImageManager::SetIconFromIcoFile(const wchar_t* path, UINT id, SIZE size, XTPImageState state)
+{
+    if (!path)
+        return FALSE;
+    HICON icon = static_cast<HICON>(
+        LoadImageW(nullptr, path, IMAGE_ICON, std::max<LONG>(size.cx, 0), std::max<LONG>(size.cy, 0), LR_LOADFROMFILE));
+    if (!icon)
+        return FALSE;
+    const BOOL set = SetIcon(icon, id, size, state);
+    DestroyIcon(icon);
+    return set;
 }
 
 BOOL CXTPImageManager::Store(UINT id, const Toolkit::Detail::Pixels& premultiplied, XTPImageState state)

@@ -34,6 +34,9 @@ public:
     void SetAlphaBitmap(HBITMAP bitmap, XTPImageState state);
     // Draws the state's picture at the point with its alpha.
     BOOL Draw(HDC dc, POINT at, XTPImageState state = xtpImageNormal) const noexcept;
+    // The picture for a disabled command: the disabled state when set, else the normal picture in
+    // grey, lighter (made once, owned by the icon).
+    HBITMAP GetFadedBitmap() const noexcept;
 
     // A PNG file or a PNG resource (type "PNG") as a 32-bit top-down DIB section with straight
     // (not premultiplied) alpha; alpha (when given) tells whether the picture has an alpha
@@ -46,6 +49,7 @@ private:
     int m_width;
     int m_height;
     HBITMAP m_bitmaps[5] = {};
+    mutable HBITMAP m_faded = nullptr;
 };
 
 class CXTPImageManager
@@ -62,6 +66,19 @@ public:
     // Sets the picture from a 32-bit bitmap with straight alpha (alpha TRUE) or from any bitmap
     // taken as opaque; the caller keeps its bitmap.
     BOOL SetImage(HBITMAP bitmap, UINT id, BOOL alpha, XTPImageState state = xtpImageNormal);
+
+    // An image strip: the bitmap (32-bit with straight alpha when alpha is set, else taken as
+    // opaque) cut into pictures of the size, one for each command in order (command 0 leaves its
+    // picture unused). Size 0 by 0: square pictures of the bitmap's height. A strip narrower than
+    // the commands at that size is cut into as many equal pictures as there are commands. The
+    // caller keeps its bitmap.
+    BOOL SetIcons(HBITMAP bitmap, const UINT* commands, int count, SIZE size, XTPImageState state, BOOL alpha);
+    // The strip from the resources (AppFrame::ResourceHandle()): a "PNG" resource with the id,
+    // else a bitmap resource.
+    BOOL SetIcons(UINT resourceId, const UINT* commands, int count, SIZE size, XTPImageState state = xtpImageNormal);
+    // An icon of the resources, or an .ico file, in its image nearest the size (0 by 0: its own).
+    BOOL SetIcon(UINT resourceId, UINT id, SIZE size, XTPImageState state = xtpImageNormal);
+    BOOL SetIconFromIcoFile(const wchar_t* path, UINT id, SIZE size, XTPImageState state = xtpImageNormal);
 
     // The command's picture of the width; without one of that width the nearest one (the smallest
     // wider, else the widest); null when the command has none.

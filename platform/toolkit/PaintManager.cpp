@@ -1,5 +1,7 @@
 #include "toolkit/PaintManager.h"
 
+#include "toolkit/SkinManager.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -73,6 +75,75 @@ XTPThemeColors ColorsOf(int theme)
         return {face, text, shadow, face, window, face, text, text, shadow, shadow};
     }
 }
+
+XTPBarColors BarColorsOf(int theme)
+{
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), text = GetSysColor(COLOR_BTNTEXT),
+                   shadow = GetSysColor(COLOR_BTNSHADOW), window = GetSysColor(COLOR_WINDOW),
+                   highlight = GetSysColor(COLOR_HIGHLIGHT), grey = GetSysColor(COLOR_GRAYTEXT);
+    switch (theme)
+    {
+    case 1: // OfficeXP
+    case 4: // Whidbey
+    case 7: // VS2008
+    case 9: // VS2010
+        return {Mix(face, window, 40),      Mix(face, window, 70),  Mix(face, shadow, 10), Mix(face, shadow, 35),
+                Mix(face, window, 40),      text,                   grey,                  Mix(shadow, face, 30),
+                Mix(shadow, face, 20),      Mix(highlight, window, 78), highlight,         Mix(highlight, window, 55),
+                Mix(highlight, window, 85), Mix(window, face, 15),  Mix(shadow, text, 25), Mix(face, window, 35),
+                Mix(face, window, 30),      Mix(face, highlight, 15), Mix(face, RGB(255, 200, 80), 30), false};
+    case 2: // Office2003
+        return {RGB(158, 190, 245), RGB(221, 236, 254), RGB(129, 169, 226), RGB(59, 97, 156),  RGB(158, 190, 245),
+                RGB(0, 0, 0),       RGB(141, 141, 141), RGB(39, 65, 118),   RGB(106, 140, 203), RGB(255, 238, 194),
+                RGB(0, 0, 128),     RGB(254, 128, 62),  RGB(255, 192, 111), RGB(246, 246, 246), RGB(0, 45, 150),
+                RGB(203, 225, 252), RGB(158, 190, 245), RGB(129, 169, 226), RGB(255, 200, 100), false};
+    case 5: // Office2007
+    case 6: // Ribbon
+        return {RGB(191, 219, 255), RGB(227, 239, 255), RGB(175, 210, 255), RGB(111, 157, 217), RGB(191, 219, 255),
+                RGB(21, 66, 139),   RGB(141, 141, 141), RGB(111, 157, 217), RGB(154, 198, 255), RGB(255, 231, 162),
+                RGB(255, 189, 105), RGB(251, 140, 60),  RGB(255, 213, 140), RGB(250, 250, 250), RGB(134, 134, 134),
+                RGB(233, 238, 238), RGB(191, 219, 255), RGB(214, 232, 255), RGB(255, 210, 120), false};
+    default: // Office2000, NativeWinXP, VS6, Custom: the system's colours, raised buttons
+        return {face, face, face, shadow, face, text, grey, shadow, shadow, face, shadow, Mix(face, shadow, 25),
+                Mix(face, window, 50), GetSysColor(COLOR_MENU), shadow, GetSysColor(COLOR_MENU), face,
+                Mix(face, window, 50), Mix(face, highlight, 30), true};
+    }
+}
+
+// A skin's colours replace the theme's, by name (see SkinManager.h).
+void ApplySkin(XTPThemeColors& colors, XTPBarColors& bars)
+{
+    const CXTPSkinManager* skin = XTPSkinManager();
+    if (!skin->IsSkinLoaded())
+        return;
+    struct Named
+    {
+        const wchar_t* name;
+        COLORREF* color;
+    };
+    const Named names[] = {
+        {L"StatusBarFace", &colors.statusBarBack},   {L"StatusBarText", &colors.statusBarText},
+        {L"StatusBarBorder", &colors.statusBarBorder}, {L"TabStripFace", &colors.tabStripBack},
+        {L"TabActiveFace", &colors.tabActiveBack},   {L"TabInactiveFace", &colors.tabInactiveBack},
+        {L"TabActiveText", &colors.tabActiveText},   {L"TabInactiveText", &colors.tabInactiveText},
+        {L"TabBorder", &colors.tabBorder},           {L"FrameBorder", &colors.frameBorder},
+        {L"DockFace", &bars.dockFace},               {L"BarFace", &bars.barFace},
+        {L"BarFaceEnd", &bars.barFaceEnd},           {L"BarBorder", &bars.barBorder},
+        {L"MenuBarFace", &bars.menuBarFace},         {L"Text", &bars.text},
+        {L"TextDisabled", &bars.textDisabled},       {L"Gripper", &bars.gripper},
+        {L"Separator", &bars.separator},             {L"ButtonHot", &bars.buttonHot},
+        {L"ButtonHotBorder", &bars.buttonHotBorder}, {L"ButtonPressed", &bars.buttonPressed},
+        {L"ButtonChecked", &bars.buttonChecked},     {L"PopupFace", &bars.popupFace},
+        {L"PopupBorder", &bars.popupBorder},         {L"PopupIconColumn", &bars.popupIconColumn},
+        {L"RibbonPrimary", &bars.ribbonPrimary},     {L"RibbonSecondary", &bars.ribbonSecondary},
+        {L"RibbonTertiary", &bars.ribbonTertiary},
+    };
+    for (const Named& named : names)
+        skin->FindColor(named.name, *named.color);
+    DWORD raised = 0;
+    if (skin->FindNumber(L"RaisedButtons", raised))
+        bars.raisedButtons = raised != 0;
+}
 } // namespace
 
 CXTPPaintManager::CXTPPaintManager(int theme) : m_theme(theme)
@@ -95,6 +166,8 @@ void CXTPPaintManager::RefreshMetrics()
     face.lfWeight = FW_BOLD;
     m_boldFont = SharedFont(face);
     m_colors = ColorsOf(m_theme);
+    m_barColors = BarColorsOf(m_theme);
+    ApplySkin(m_colors, m_barColors);
 }
 
 void CXTPPaintManager::SetTheme(int theme)
@@ -135,6 +208,11 @@ void XTPRegisterThemedWindow(HWND window)
     auto& windows = ThemedWindows();
     if (window && std::find(windows.begin(), windows.end(), window) == windows.end())
         windows.push_back(window);
+}
+
+void XTPRedrawThemedWindows() noexcept
+{
+    RedrawThemedWindows();
 }
 
 void XTPUnregisterThemedWindow(HWND window) noexcept

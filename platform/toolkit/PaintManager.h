@@ -30,6 +30,31 @@ struct XTPThemeColors
     COLORREF frameBorder;
 };
 
+// The colours of the command bars, menus and the ribbon in one theme.
+struct XTPBarColors
+{
+    COLORREF dockFace;       // the dock bars around the frame's client area
+    COLORREF barFace;        // a tool bar's background, top (or left) end of its gradient
+    COLORREF barFaceEnd;     // the other end
+    COLORREF barBorder;
+    COLORREF menuBarFace;
+    COLORREF text;
+    COLORREF textDisabled;
+    COLORREF gripper;
+    COLORREF separator;
+    COLORREF buttonHot;      // a button under the mouse
+    COLORREF buttonHotBorder;
+    COLORREF buttonPressed;
+    COLORREF buttonChecked;
+    COLORREF popupFace;
+    COLORREF popupBorder;
+    COLORREF popupIconColumn;
+    COLORREF ribbonPrimary;   // the ribbon's colour scheme
+    COLORREF ribbonSecondary;
+    COLORREF ribbonTertiary;
+    bool raisedButtons;       // classic themes: 3D button edges instead of flat highlights
+};
+
 class CXTPPaintManager
 {
 public:
@@ -53,8 +78,10 @@ public:
     HFONT GetRegularBoldFont() const noexcept { return m_boldFont; }
     XTP_COMMANDBARS_ICONSINFO* GetIconsInfo() noexcept { return &m_iconsInfo; }
     const XTPThemeColors& GetColors() const noexcept { return m_colors; }
+    const XTPBarColors& GetBarColors() const noexcept { return m_barColors; }
 
-    // Rebuilds the fonts and colours from the system's current settings.
+    // Rebuilds the fonts and colours from the system's current settings and the loaded skin
+    // (whose colours replace the theme's).
     virtual void RefreshMetrics();
 
 private:
@@ -63,6 +90,7 @@ private:
     HFONT m_boldFont = nullptr;
     XTP_COMMANDBARS_ICONSINFO m_iconsInfo;
     XTPThemeColors m_colors{};
+    XTPBarColors m_barColors{};
 };
 
 // The current paint manager, made with theme 0 when there is none.
@@ -73,3 +101,5 @@ bool XTPPaintManagerExists() noexcept;
 // Windows of the kit that draw with the current paint manager: they are redrawn when it changes.
 void XTPRegisterThemedWindow(HWND window);
 void XTPUnregisterThemedWindow(HWND window) noexcept;
+// Redraws them (a skin or the theme's colours changed).
+void XTPRedrawThemedWindows() noexcept;

@@ -78,3 +78,48 @@ enum XTPImageState : std::int32_t
     xtpImageChecked = 3,
     xtpImagePressed = 4,
 };
+
+// Bar flags (CXTPCommandBar::SetFlags): where a tool bar may dock, whether it may float and how it
+// fits its controls into its row.
+enum XTPBarFlags : std::uint32_t
+{
+    xtpFlagAlignTop = 0x0001,
+    xtpFlagAlignBottom = 0x0002,
+    xtpFlagAlignLeft = 0x0004,
+    xtpFlagAlignRight = 0x0008,
+    xtpFlagAlignAny = 0x000F,
+    xtpFlagFloating = 0x0010,
+    xtpFlagHideWrap = 0x0020,     // controls that do not fit go to the expand button, not a new line
+    xtpFlagStretched = 0x0040,    // the bar takes a whole row
+    xtpFlagSmartLayout = 0x0080,  // captions are dropped before controls are hidden
+    xtpFlagAddMDISysPopup = 0x0100,
+    xtpFlagIgnoreSetMenuMessage = 0x0200,
+    xtpFlagNoMovable = 0x0400,    // the bar has no gripper to move it by
+    xtpFlagStretchedShared = 0x0800,
+};
+
+// Control flags (CXTPControl::SetFlags).
+enum XTPControlFlags : std::uint32_t
+{
+    xtpFlagRightAlign = 0x0001,      // stands at the far end of its bar
+    xtpFlagSkipFocus = 0x0002,
+    xtpFlagLeftPopup = 0x0004,       // its drop-down opens to the left
+    xtpFlagManualUpdate = 0x0008,    // no idle-time command update
+    xtpFlagNoMovableControl = 0x0010, // cannot be moved while customising
+    xtpFlagControlStretched = 0x0020,
+    xtpFlagShowPopupBarTip = 0x0040,
+    xtpFlagWrapRow = 0x0080,         // starts a new line in its bar
+};
+
+// Hide flags (CXTPControl::SetHideFlags): any one hides the control.
+enum XTPControlHideFlags : std::uint32_t
+{
+    xtpNoHide = 0x0000,
+    xtpHideGeneric = 0x0001,
+    xtpHideWrap = 0x0002,
+    xtpHideCustomize = 0x0004,
+    xtpHideExpand = 0x0008,
+    xtpHideScroll = 0x0010,
+    xtpHideDocTemplate = 0x0020,
+    xtpHideRibbonTab = 0x0040,
+};

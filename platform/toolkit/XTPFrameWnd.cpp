@@ -1,5 +1,6 @@
 #include "toolkit/XTPFrameWnd.h"
 
+#include "toolkit/BarsWindows.h"
 #include "toolkit/CommandBars.h"
 
 const CXTPCommandBarsClass* XTPDefaultCommandBarsClass() noexcept
@@ -11,7 +12,13 @@ const CXTPCommandBarsClass* XTPDefaultCommandBarsClass() noexcept
             return bars;
         },
         [](CXTPCommandBars* bars) { delete bars; },
-        nullptr, // keyboard shortcuts come with the shortcut manager
+        // The menu bar's mnemonics, then the keyboard shortcuts (they go to the site as commands).
+        [](CXTPCommandBars* bars, MSG* message) -> BOOL {
+            if (Toolkit::Detail::BarsWindows* windows = bars->GetWindows())
+                if (windows->PreTranslateMessage(message))
+                    return TRUE;
+            return bars->GetShortcutManager()->TranslateAccelerator(bars->GetSite(), message);
+        },
     };
     return &kit;
 }

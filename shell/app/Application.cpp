@@ -6,6 +6,7 @@
 #include "app/ProgramFiles.h"
 #include "app/ShowCommand.h"
 #include "builtins/BuiltIns.h"
+#include "layouts/LayoutSelection.h"
 #include "bus/Client.h"
 #include "bus/Framework.h"
 #include "bus/WorkerThread.h"
@@ -238,6 +239,8 @@ int HB_Application::ExitInstance()
             }
             BuiltIns()->DetachPropertyGrid();
         }
+        // Views that panes still hold go before the code behind them does.
+        ReleasePaneViews();
         ModuleManager::Instance().UnloadModules(m_closingSplash);
     }
     if (m_closingSplash)

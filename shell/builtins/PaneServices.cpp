@@ -1,26 +1,46 @@
-// The docking-pane manager comes with the layouts; until then no main window has one, so the
-// services answer before they get here.
+// The docking-pane services on the main window's pane manager, by pane id.
 #include "builtins/KitAccess.h"
+
+#include "toolkit/DockingPaneManager.h"
 
 namespace Harbor_Base
 {
-HBSTATUS ShowPane(CXTPDockingPaneManager&, std::uint32_t)
+HBSTATUS ShowPane(CXTPDockingPaneManager& manager, std::uint32_t paneId)
 {
-    return HB_NOTFOUND;
+    CXTPDockingPane* pane = manager.FindPane(paneId);
+    if (!pane)
+        return HB_NOTFOUND;
+    manager.ShowPane(pane);
+    return HB_OK;
 }
 
-HBSTATUS ClosePane(CXTPDockingPaneManager&, std::uint32_t)
+HBSTATUS ClosePane(CXTPDockingPaneManager& manager, std::uint32_t paneId)
 {
-    return HB_NOTFOUND;
+    CXTPDockingPane* pane = manager.FindPane(paneId);
+    if (!pane)
+        return HB_NOTFOUND;
+    if (!pane->IsClosed())
+        manager.ClosePane(pane);
+    return HB_OK;
 }
 
-HBSTATUS SelectPane(CXTPDockingPaneManager&, std::uint32_t)
+HBSTATUS SelectPane(CXTPDockingPaneManager& manager, std::uint32_t paneId)
 {
-    return HB_NOTFOUND;
+    CXTPDockingPane* pane = manager.FindPane(paneId);
+    if (!pane)
+        return HB_NOTFOUND;
+    if (pane->IsClosed())
+        return HB_REFUSED;
+    pane->Select();
+    return HB_OK;
 }
 
-HBSTATUS IsPaneClosed(CXTPDockingPaneManager&, std::uint32_t, std::uint32_t&)
+HBSTATUS IsPaneClosed(CXTPDockingPaneManager& manager, std::uint32_t paneId, std::uint32_t& isClosed)
 {
-    return HB_NOTFOUND;
+    CXTPDockingPane* pane = manager.FindPane(paneId);
+    if (!pane)
+        return HB_NOTFOUND;
+    isClosed = manager.IsPaneClosed(pane) ? 1 : 0;
+    return HB_OK;
 }
 } // namespace Harbor_Base

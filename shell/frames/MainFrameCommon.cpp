@@ -5,10 +5,13 @@
 #include "app/ProgramFiles.h"
 #include "builtins/BuiltIns.h"
 #include "builtins/CmdUI.h"
+#include "building/CommandBarsOptions.h"
+#include "building/LayoutBars.h"
 #include "bus/Framework.h"
 #include "bus/WorkerThread.h"
 #include "cmdline/ShellOptions.h"
 #include "layouts/LayoutSelection.h"
+#include "panes/DockingPaneOptions.h"
 #include "modules/ModuleManager.h"
 #include "splash/SplashWindow.h"
 #include "strings/StringTable.h"
@@ -17,13 +20,21 @@
 #include "appframe/Ids.h"
 #include "appframe/Ole.h"
 #include "appframe/WinApp.h"
+#include "descriptors/DockingPaneDescriptor.h"
+#include "frames/DockingPaneWindowSelect.h"
 #include "frames/SwitchButton.h"
 #include "toolkit/CommandBars.h"
+#include "toolkit/CustomizeSheet.h"
+#include "toolkit/DockingPaneManager.h"
 #include "toolkit/ImageManager.h"
 #include "toolkit/PaintManager.h"
 #include "toolkit/SkinManager.h"
 
 #include <shlwapi.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace Harbor_Base
 {
@@ -33,6 +44,7 @@ constexpr DWORD kStatusBarStyle = 0x56008200; // child, visible, clipping, botto
 constexpr UINT kStretchNoBorders = 0x08000100;
 constexpr COLORREF kKeepColour = 0xFFFFFFFFu;
 constexpr DWORD kCaptionAndFrame = WS_CAPTION | WS_THICKFRAME;
+constexpr UINT kCustomizeCommand = 0x88B9;
 
 bool LayoutOptionGiven()
 {
@@ -56,6 +68,12 @@ std::wstring ThemesFolder()
     return path;
 }
 } // namespace
+
+template <class Frame>
+HB_MainFrameCommon<Frame>::~HB_MainFrameCommon()
+{
+    ForgetPaneManager();
+}
 
 template <class Frame>
 HB_GUISettings& HB_MainFrameCommon<Frame>::Gui()
@@ -117,7 +135,10 @@ int HB_MainFrameCommon<Frame>::CreateMainWindow(LPCREATESTRUCTW cs)
     if (!this->InitCommandBars() || !GetCommandBars())
         return -1;
     ApplyTheme();
+    ApplyCommandBarsOptions(gui.ThemeOptions.CommandBars, *GetCommandBars()->GetCommandBarsOptions());
     CreateTabClient();
+    if (gui.UseDockingPanes && !CreatePaneManager())
+        return -1;
 
     CXTPPaintManager* paint = XTPPaintManager();
     const XTP_COMMANDBARS_ICONSINFO& icons = gui.ThemeOptions.IconInfo;
@@ -127,6 +148,18 @@ int HB_MainFrameCommon<Frame>::CreateMainWindow(LPCREATESTRUCTW cs)
     if (UsesFrameTheme())
         EnableFrameTheme(true);
     return 0;
+}
+
+template <class Frame>
+bool HB_MainFrameCommon<Frame>::CreatePaneManager()
+{
+    auto manager = std::make_unique<CXTPDockingPaneManager>();
+    if (!manager->InstallDockingPanes(this, TRUE))
+        return false;
+    manager->SetWindowSelectClass(&DockingPaneWindowSelect::Create);
+    ApplyDockingPaneOptions(Gui().ThemeOptions.DockingPanes, *manager);
+    m_paneManager = manager.release();
+    return true;
 }
 
 template <class Frame>
@@ -157,7 +190,7 @@ void HB_MainFrameCommon<Frame>::ApplyTheme()
     const int theme = static_cast<int>(options.theme);
     std::wstring skin;
     if (options.theme == XTPPaintTheme::Office2007 || options.theme == XTPPaintTheme::Ribbon)
-        skin = ThemesFolder() + L"default.theme";
+        skin = DefaultThemeFilePath(ThemesFolder());
     else if (options.theme == XTPPaintTheme::Custom)
         skin = ThemesFolder() + options.ThemeFile;
     XTPSkinManager()->LoadSkin(skin.c_str(), options.ThemeIniFile.c_str());
@@ -218,11 +251,55 @@ BOOL HB_MainFrameCommon<Frame>::OnCmdMsg(UINT id, int code, void* extra)
     CXTPControl* control = CXTPControl::FromUI(static_cast<AppFrame::CmdUI*>(extra));
     if (!control)
         return Frame::OnCmdMsg(id, code, extra);
+    // A pane-switch button's own update decides, in both frames: its check mark follows its
+    // pane, and a button without toggle mode is not disabled for want of a handler.
     if (IsPaneSwitchButton(*control))
-        return UpdateSwitchButton(id, extra);
+        return UpdatePaneSwitchButton(*control, *static_cast<AppFrame::CmdUI*>(extra));
     if (control->GetCommandBar())
         return Frame::OnCmdMsg(id, code, extra); // popups
     return UpdateThroughEvent(id, extra);
+}
+
+template <class Frame>
+BOOL HB_MainFrameCommon<Frame>::OnOwnCmdMsg(UINT id, int code, void* extra)
+{
+    if (id != kCustomizeCommand)
+        return Frame::OnOwnCmdMsg(id, code, extra);
+    if (code == AppFrame::kCommand)
+    {
+        OnCustomize();
+        return TRUE;
+    }
+    if (code == AppFrame::kUpdateCommandUI && extra)
+    {
+        CXTPCommandBars* bars = GetCommandBars();
+        static_cast<AppFrame::CmdUI*>(extra)->Enable(bars && bars->IsCustomizationEnabled());
+        return TRUE;
+    }
+    return Frame::OnOwnCmdMsg(id, code, extra);
+}
+
+template <class Frame>
+void HB_MainFrameCommon<Frame>::OnCustomize()
+{
+    CXTPCommandBars* bars = GetCommandBars();
+    if (!bars)
+        return;
+    CXTPCustomizeSheet sheet(bars);
+    CXTPCustomizeKeyboardPage keyboard(&sheet);
+    sheet.AddPage(&keyboard);
+    CXTPCustomizeOptionsPage options(&sheet);
+    sheet.AddPage(&options);
+    CXTPCustomizeCommandsPage* commands = sheet.GetCommandsPage();
+    for (int i = 0; i < bars->GetCount(); ++i)
+    {
+        CXTPCommandBar* bar = bars->GetAt(i);
+        keyboard.AddCategories(bar->GetControls());
+        commands->AddCategories(bar->GetControls());
+    }
+    commands->InsertAllCommandsCategory(XTPResourceString(XTP_IDS_ALL_COMMANDS).c_str(), -1, TRUE);
+    commands->InsertNewMenuCategory(XTPResourceString(XTP_IDS_NEW_MENU).c_str());
+    sheet.DoModal();
 }
 
 template <class Frame>
@@ -246,7 +323,60 @@ LRESULT HB_MainFrameCommon<Frame>::WindowProc(UINT message, WPARAM wParam, LPARA
     LRESULT result = 0;
     if (HB_Framework::HandleMarshalledCall(message, wParam, lParam, result))
         return result;
+    if (message == XTP_WM_DOCKINGPANE_NOTIFY)
+        return OnDockingPaneNotify(wParam, reinterpret_cast<CXTPDockingPane*>(lParam));
     return Frame::WindowProc(message, wParam, lParam);
+}
+
+// --- docking panes ---------------------------------------------------------------------------
+
+template <class Frame>
+LRESULT HB_MainFrameCommon<Frame>::OnDockingPaneNotify(WPARAM code, CXTPDockingPane* pane)
+{
+    if (!pane || (code != XTP_DPN_NEEDWINDOW && code != XTP_DPN_CLOSING))
+        return 1;
+    // A pane that has a window asks for none; one without closes without asking.
+    if ((code == XTP_DPN_NEEDWINDOW) == (pane->GetChild() != nullptr))
+        return 1;
+    HB_AppLayout* layout = Gui().ActiveLayout;
+    if (!layout)
+        return 0;
+    // The descriptors of the pane's id that hold this very pane (a copy: answers may change them).
+    std::vector<HB_DockingPane_Descriptor*> descriptors;
+    const auto [first, last] = layout->PanesById.equal_range(pane->GetID());
+    for (auto it = first; it != last; ++it)
+        if (it->second && it->second->pane == pane)
+            descriptors.push_back(it->second);
+    HB_Application* app = HB_Application::Instance();
+    for (HB_DockingPane_Descriptor* descriptor : descriptors)
+    {
+        if (code == XTP_DPN_NEEDWINDOW)
+        {
+            if (descriptor->id == HB_PROPERTY_GRID_PANE_ID)
+                continue; // the property grid's pane is the settings dialogs' to fill
+            HB_BuiltIns* builtIns = BuiltIns();
+            if (IHBEvent* event = builtIns ? builtIns->DockingPaneCreateEvent() : nullptr)
+            {
+                Harbor::DockingPaneCreate_Param param{descriptor->id, descriptor};
+                event->Fire(&param, 0);
+            }
+            continue;
+        }
+        if (descriptor->id == HB_PROPERTY_GRID_PANE_ID)
+        {
+            if (const HWND window = pane->GetChild())
+            {
+                pane->Detach();
+                ::DestroyWindow(window);
+            }
+            continue;
+        }
+        // While the application closes, panes go without asking their views.
+        if (!(app && app->IsClosing()) && !descriptor->CanClose())
+            return XTP_DPN_REFUSE;
+        descriptor->SetWindow(nullptr);
+    }
+    return 1;
 }
 
 // --- layouts and full screen -----------------------------------------------------------------
@@ -338,8 +468,28 @@ bool HB_MainFrameCommon<Frame>::SetControlParams(const Harbor::SetControlParams_
 template <class Frame>
 void HB_MainFrameCommon<Frame>::DestroyPaneManager() noexcept
 {
-    // The manager comes with the layouts; none is made yet.
-    m_paneManager = nullptr;
+    CXTPDockingPaneManager* manager = m_paneManager;
+    if (!manager)
+        return;
+    manager->EnableKeyboardNavigate(0);
+    // Each open pane is closed as the user would; the closing flag lets its window go unasked.
+    manager->CloseAll();
+    ForgetPaneManager();
+}
+
+template <class Frame>
+void HB_MainFrameCommon<Frame>::ForgetPaneManager() noexcept
+{
+    // Nothing reaches the manager once it is going: not the services, not the descriptors (whose
+    // modules may still call SetWindow while they shut down).
+    CXTPDockingPaneManager* manager = std::exchange(m_paneManager, nullptr);
+    if (!manager)
+        return;
+    if (HB_AppLayout* layout = Gui().ActiveLayout)
+        for (HB_DockingPane_Descriptor* pane : layout->DockingPanes)
+            if (pane && pane->pane && pane->pane->GetDockingPaneManager() == manager)
+                pane->ForgetPane();
+    delete manager;
 }
 
 template <class Frame>
@@ -395,6 +545,9 @@ void HB_MainFrameCommon<Frame>::ShutDown()
 
     if (UsesFrameTheme())
         EnableFrameTheme(false);
+    // The active layout's descriptors let go of what they built while the kit still stands.
+    if (gui.ActiveLayout)
+        DestroyLayoutBars(*gui.ActiveLayout);
     if (CXTPCommandBars* bars = GetCommandBars())
     {
         bars->RemoveAll();

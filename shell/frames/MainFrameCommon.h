@@ -14,6 +14,7 @@
 #include <string>
 
 struct HB_GUISettings;
+class CXTPDockingPane;
 
 namespace Harbor_Base
 {
@@ -36,7 +37,8 @@ public:
 
 protected:
     HB_MainFrameCommon() = default;
-    ~HB_MainFrameCommon() override = default;
+    // A window that went without the close sequence still leaves no pane manager behind.
+    ~HB_MainFrameCommon() override;
 
     // The window class from the settings' MainFrameClass, the settings' position, size, caption
     // and styles without the bits that styleMask clears.
@@ -44,6 +46,9 @@ protected:
     // Creation steps shared by both frames; -1 fails the creation.
     int CreateMainWindow(LPCREATESTRUCTW cs);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The customise command (0x88B9) of both frames.
+    BOOL OnOwnCmdMsg(UINT id, int code, void* extra) override;
+    void OnCustomize();
     void OnClose() override;
 
     // Hooks of the two kinds.
@@ -52,8 +57,6 @@ protected:
     // (MDI) or through the frame hook (SDI).
     virtual void EnableFrameTheme(bool on) = 0;
     virtual void CreateTabClient() {}
-    // An update of a pane-switch button: MDI lets the button decide, SDI routes it on.
-    virtual BOOL UpdateSwitchButton(UINT id, void* extra) = 0;
 
     // Whether the frame theme is in use: the settings' command-bar theme is Office2007 or Ribbon
     // and the menu bar is not a ribbon.
@@ -69,8 +72,14 @@ protected:
 
 private:
     void CreateStatusBar();
+    // The docking-pane manager installed in this frame with the settings' options.
+    bool CreatePaneManager();
+    // 0x2AAD: a pane asks for its window (code 1) or is about to close (code 3, -1 refuses).
+    LRESULT OnDockingPaneNotify(WPARAM code, CXTPDockingPane* pane);
     // Ends the docking-pane manager before the modules shut down: nothing reaches it afterwards.
     void DestroyPaneManager() noexcept;
+    // Deletes the pane manager after the descriptors forgot its panes.
+    void ForgetPaneManager() noexcept;
     void FireCommand(UINT id);
     BOOL UpdateThroughEvent(UINT id, void* extra);
     void ShutDown();

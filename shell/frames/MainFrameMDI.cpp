@@ -82,12 +82,6 @@ void HB_MainFrame_MDI::EnableFrameTheme(bool on)
         bars->EnableFrameTheme(on ? TRUE : FALSE);
 }
 
-BOOL HB_MainFrame_MDI::UpdateSwitchButton(UINT id, void* extra)
-{
-    // The button's own update decides (pane-switch buttons come with the layouts).
-    return CXTPMDIFrameWnd::OnCmdMsg(id, AppFrame::kUpdateCommandUI, extra);
-}
-
 // --- documents -------------------------------------------------------------------------------
 
 HBSTATUS HB_MainFrame_MDI::CreateDocument(IHBView* document, const wchar_t* selectCaption)

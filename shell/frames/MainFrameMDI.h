@@ -56,7 +56,6 @@ protected:
     bool IsSdi() const override { return false; }
     void EnableFrameTheme(bool on) override;
     void CreateTabClient() override;
-    BOOL UpdateSwitchButton(UINT id, void* extra) override;
 
 private:
     friend class Harbor::StdLib::Handler<HB_MainFrame_MDI>;

@@ -42,11 +42,6 @@ void HB_MainFrame_SDI::EnableFrameTheme(bool on)
         EnableOffice2007Frame(static_cast<CXTPCommandBars*>(nullptr));
 }
 
-BOOL HB_MainFrame_SDI::UpdateSwitchButton(UINT id, void* extra)
-{
-    return CXTPFrameWnd::OnCmdMsg(id, AppFrame::kUpdateCommandUI, extra);
-}
-
 LRESULT HB_MainFrame_SDI::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // Without a view nothing covers the client area, and the settings' class may have no brush.

@@ -46,7 +46,6 @@ protected:
 
     bool IsSdi() const override { return true; }
     void EnableFrameTheme(bool on) override;
-    BOOL UpdateSwitchButton(UINT id, void* extra) override;
 
 private:
     HB_PluginView* CurrentView() const noexcept { return m_views.empty() ? nullptr : m_views.back(); }

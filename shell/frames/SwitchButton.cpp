@@ -1,11 +1,17 @@
-// Pane-switch buttons come with the command bars built from the layouts; until then no control
-// is one.
 #include "frames/SwitchButton.h"
+
+#include "building/SwitchButton.h"
 
 namespace Harbor_Base
 {
-bool IsPaneSwitchButton(const CXTPControl&) noexcept
+bool IsPaneSwitchButton(const CXTPControl& control) noexcept
 {
-    return false;
+    return dynamic_cast<const HB_SwitchButton*>(&control) != nullptr;
+}
+
+BOOL UpdatePaneSwitchButton(CXTPControl& control, AppFrame::CmdUI& cmdUI)
+{
+    auto* button = dynamic_cast<HB_SwitchButton*>(&control);
+    return button ? button->UpdateCmdUI(cmdUI) : FALSE;
 }
 } // namespace Harbor_Base

@@ -352,6 +352,9 @@ TEST(SkinManager, KeepsTheLoadedSkinAndRefusesAMissingFile)
     GetTempPathW(MAX_PATH, folder);
     std::wstring path = std::wstring(folder) + L"hb_toolkit_default.theme";
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const char skin[] = "[Skin]\r\nName=Test\r\n";
+    DWORD written = 0;
+    WriteFile(file, skin, sizeof(skin) - 1, &written, nullptr);
     CloseHandle(file);
     CXTPSkinManager* skins = XTPSkinManager();
     EXPECT_TRUE(skins->LoadSkin(path.c_str(), L"Blue.ini"));

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CXTPCommandBar;
+class CXTPCommandBars;
 class CXTPRibbonTab;
 class CXTPRibbonGroup;
 struct HB_Control_Descriptor;
@@ -52,6 +53,15 @@ struct HB_CommandBar_Descriptor : Harbor::StdLib::Serializable_<HB_CommandBar_De
     HB_CommandBar_Descriptor& operator=(const HB_CommandBar_Descriptor&) = delete;
     ~HB_CommandBar_Descriptor() override;
 
+    // Building the kit's bar (the shell implements these, shell/descriptors): 1 on success, 0 on
+    // failure. CreateBar makes the bar of the descriptor's kind; Setup makes it (through
+    // CreateBar), keeps it in `bar`, applies the settings and builds the controls; Dock places it
+    // and finishes the controls; Destroy takes the controls and the bar away again.
+    virtual CXTPCommandBar* CreateBar(CXTPCommandBars* commandBars);
+    virtual int Setup(CXTPCommandBars* commandBars);
+    virtual int Dock();
+    virtual void Destroy();
+
     struct DefaultLayout : Harbor::StdLib::Layout<HB_CommandBar_Descriptor>
     {
         DefaultLayout();
@@ -68,6 +78,9 @@ struct HB_ToolBar_Descriptor
     std::uint32_t NeighbourID = 0; // 4294967295: docked beside no other bar
 
     HB_ToolBar_Descriptor() { barClass = HB_BarClassToolBar; }
+
+    int Setup(CXTPCommandBars* commandBars) override;
+    int Dock() override;
 
     struct DefaultLayout : Harbor::StdLib::Layout<HB_ToolBar_Descriptor>
     {
@@ -88,6 +101,12 @@ struct HB_PopupBar_Descriptor
     bool ToolBarMode = false;
 
     HB_PopupBar_Descriptor() { barClass = HB_BarClassPopupBar; }
+    // Releases the popup bar it still holds (the shell's building code, which knows the kit).
+    ~HB_PopupBar_Descriptor() override;
+
+    CXTPCommandBar* CreateBar(CXTPCommandBars* commandBars) override;
+    int Setup(CXTPCommandBars* commandBars) override;
+    void Destroy() override;
 
     struct DefaultLayout : Harbor::StdLib::Layout<HB_PopupBar_Descriptor>
     {
@@ -156,6 +175,9 @@ struct HB_RibbonBar_Descriptor
 
     HB_RibbonBar_Descriptor() { barClass = HB_BarClassRibbonBar; }
     ~HB_RibbonBar_Descriptor() override;
+
+    int Setup(CXTPCommandBars* commandBars) override;
+    void Destroy() override;
 
     struct DefaultLayout : Harbor::StdLib::Layout<HB_RibbonBar_Descriptor>
     {

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
+class CXTPCommandBar;
 class CXTPControl;
+class CXTPRibbonGroup;
 struct HB_CommandBar_Descriptor;
 
 namespace Harbor::StdLib::Selectors
@@ -41,6 +43,17 @@ struct HB_Control_Descriptor : Harbor::StdLib::Serializable_<HB_Control_Descript
 
     HBSTATUS Serialize(HBConfigParam* param) override;
 
+    // Building the kit's control (the shell implements these, shell/descriptors). AddToGroup and
+    // AddToBar add the control of the descriptor's kind (null: none, or the kind cannot stand
+    // there); CreateInGroup and CreateInBar add it, keep it in `control` and apply the settings
+    // (1 or 0); PostCreate finishes a control in a bar once the bar is built; Destroy removes it.
+    virtual CXTPControl* AddToGroup(CXTPRibbonGroup* group);
+    virtual CXTPControl* AddToBar(CXTPCommandBar* bar);
+    virtual int CreateInGroup(CXTPRibbonGroup* group);
+    virtual int CreateInBar(CXTPCommandBar* bar);
+    virtual int PostCreate();
+    virtual void Destroy();
+
     struct DefaultLayout : Harbor::StdLib::Layout<HB_Control_Descriptor>
     {
         DefaultLayout();
@@ -52,6 +65,11 @@ struct HB_ControlButton_Descriptor
 {
     XTPButtonStyle ButtonStyle = xtpButtonStyleAutomatic;
 
+    CXTPControl* AddToGroup(CXTPRibbonGroup* group) override;
+    CXTPControl* AddToBar(CXTPCommandBar* bar) override;
+    int CreateInGroup(CXTPRibbonGroup* group) override;
+    int CreateInBar(CXTPCommandBar* bar) override;
+
     struct DefaultLayout : Harbor::StdLib::Layout<HB_ControlButton_Descriptor>
     {
         DefaultLayout();
@@ -62,28 +80,38 @@ struct HB_ControlButton_Descriptor
 struct HB_ControlToolbars_Descriptor
     : Harbor::StdLib::SerializableEx_<HB_ControlToolbars_Descriptor, HB_ControlButton_Descriptor, HB_Control_Descriptor>
 {
+    CXTPControl* AddToGroup(CXTPRibbonGroup* group) override;
+    CXTPControl* AddToBar(CXTPCommandBar* bar) override;
 };
 
 struct HB_ControlWindowList_Descriptor
     : Harbor::StdLib::SerializableEx_<HB_ControlWindowList_Descriptor, HB_ControlButton_Descriptor,
                                       HB_Control_Descriptor>
 {
+    CXTPControl* AddToGroup(CXTPRibbonGroup* group) override;
+    CXTPControl* AddToBar(CXTPCommandBar* bar) override;
 };
 
 struct HB_ControlCheckBox_Descriptor
     : Harbor::StdLib::SerializableEx_<HB_ControlCheckBox_Descriptor, HB_ControlButton_Descriptor, HB_Control_Descriptor>
 {
+    CXTPControl* AddToGroup(CXTPRibbonGroup* group) override;
+    CXTPControl* AddToBar(CXTPCommandBar* bar) override;
 };
 
 struct HB_ControlRadioButton_Descriptor
     : Harbor::StdLib::SerializableEx_<HB_ControlRadioButton_Descriptor, HB_ControlButton_Descriptor,
                                       HB_Control_Descriptor>
 {
+    CXTPControl* AddToGroup(CXTPRibbonGroup* group) override;
+    CXTPControl* AddToBar(CXTPCommandBar* bar) override;
 };
 
 struct HB_ControlLabel_Descriptor
     : Harbor::StdLib::SerializableEx_<HB_ControlLabel_Descriptor, HB_Control_Descriptor, HB_Control_Descriptor>
 {
+    // A label stands in bars only: its AddToGroup is the root's, which adds nothing.
+    CXTPControl* AddToBar(CXTPCommandBar* bar) override;
 };
 
 // The shell's button that shows and hides docking pane `paneID`.
@@ -93,6 +121,9 @@ struct HB_ControlPaneSwitch_Descriptor
 {
     std::uint32_t paneID = 0;
     bool toggleMode = false;
+
+    CXTPControl* AddToGroup(CXTPRibbonGroup* group) override;
+    CXTPControl* AddToBar(CXTPCommandBar* bar) override;
 
     struct DefaultLayout : Harbor::StdLib::Layout<HB_ControlPaneSwitch_Descriptor>
     {
@@ -114,6 +145,13 @@ struct HB_ControlPopup_Descriptor
 
     HBSTATUS Serialize(HBConfigParam* param) override;
 
+    CXTPControl* AddToGroup(CXTPRibbonGroup* group) override;
+    CXTPControl* AddToBar(CXTPCommandBar* bar) override;
+    int CreateInGroup(CXTPRibbonGroup* group) override;
+    int CreateInBar(CXTPCommandBar* bar) override;
+    // The drop-down bar's Destroy first, then the control's.
+    void Destroy() override;
+
     struct DefaultLayout : Harbor::StdLib::Layout<HB_ControlPopup_Descriptor>
     {
         DefaultLayout();
@@ -124,12 +162,16 @@ struct HB_ControlButtonPopup_Descriptor
     : Harbor::StdLib::SerializableEx_<HB_ControlButtonPopup_Descriptor, HB_ControlPopup_Descriptor,
                                       HB_Control_Descriptor>
 {
+    CXTPControl* AddToGroup(CXTPRibbonGroup* group) override;
+    CXTPControl* AddToBar(CXTPCommandBar* bar) override;
 };
 
 struct HB_ControlSplitButtonPopup_Descriptor
     : Harbor::StdLib::SerializableEx_<HB_ControlSplitButtonPopup_Descriptor, HB_ControlPopup_Descriptor,
                                       HB_Control_Descriptor>
 {
+    CXTPControl* AddToGroup(CXTPRibbonGroup* group) override;
+    CXTPControl* AddToBar(CXTPCommandBar* bar) override;
 };
 
 struct HB_ControlComboBox_Descriptor
@@ -146,6 +188,12 @@ struct HB_ControlComboBox_Descriptor
     std::int32_t ThumbWidth = 0;
     std::int32_t EditIconId = 0;
     std::int32_t DropDownItemCount = 0;
+
+    CXTPControl* AddToGroup(CXTPRibbonGroup* group) override;
+    CXTPControl* AddToBar(CXTPCommandBar* bar) override;
+    int CreateInGroup(CXTPRibbonGroup* group) override;
+    int CreateInBar(CXTPCommandBar* bar) override;
+    int PostCreate() override;
 
     struct DefaultLayout : Harbor::StdLib::Layout<HB_ControlComboBox_Descriptor>
     {
@@ -164,6 +212,12 @@ struct HB_ControlEdit_Descriptor
     std::uint32_t ShellAutoCompleteFlags = 0; // handed over unchanged
     std::uint32_t EditStyle = 0;              // window style bits, handed over unchanged
     bool ShowSpinButtons = false;
+
+    CXTPControl* AddToGroup(CXTPRibbonGroup* group) override;
+    CXTPControl* AddToBar(CXTPCommandBar* bar) override;
+    int CreateInGroup(CXTPRibbonGroup* group) override;
+    int CreateInBar(CXTPCommandBar* bar) override;
+    int PostCreate() override;
 
     struct DefaultLayout : Harbor::StdLib::Layout<HB_ControlEdit_Descriptor>
     {

@@ -2,6 +2,12 @@
 
 #include "stdlib/ForeignLayouts.h"
 
+HB_DockingPane_Descriptor::~HB_DockingPane_Descriptor()
+{
+    // A view still held goes; its window (if any) is no longer watched.
+    DetachWindow(false);
+}
+
 HB_DockingPane_Descriptor::DefaultLayout::DefaultLayout()
 {
     using D = HB_DockingPane_Descriptor;

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+class CXTPCommandBars;
+class CXTPDockingPaneManager;
+struct HB_AppLayout;
+
 // Which of the three icon sizes of the command-bars options an icon or image fills.
 enum HB_IconResourceSize : std::int32_t
 {
@@ -40,6 +44,12 @@ struct HB_Resource_Descriptor : Harbor::StdLib::Serializable_<HB_Resource_Descri
 
     std::uint32_t id = 0; // what it names depends on the class
 
+    // Gives the resource to the layout's command bars (the shell implements it,
+    // shell/descriptors): images and icons from the program's resources, or from files of the
+    // layouts folder when useFiles; non-zero on success. The root answers 0.
+    virtual int Apply(HB_AppLayout& layout, CXTPCommandBars* commandBars, CXTPDockingPaneManager* panes,
+                      bool useFiles);
+
     struct DefaultLayout : Harbor::StdLib::Layout<HB_Resource_Descriptor>
     {
         DefaultLayout();
@@ -52,6 +62,9 @@ struct HB_IconResource_Descriptor
 {
     std::vector<HB_IconResourceSize> sizes;
     std::uint32_t cmdID = 0;
+
+    int Apply(HB_AppLayout& layout, CXTPCommandBars* commandBars, CXTPDockingPaneManager* panes,
+              bool useFiles) override;
 
     HBSTATUS Serialize(HBConfigParam* param) override;
 
@@ -68,6 +81,9 @@ struct HB_ImageResource_Descriptor
     HB_IconResourceSize size = HB_IconResourceSizeSmall;
     std::vector<std::uint32_t> Commands;
 
+    int Apply(HB_AppLayout& layout, CXTPCommandBars* commandBars, CXTPDockingPaneManager* panes,
+              bool useFiles) override;
+
     HBSTATUS Serialize(HBConfigParam* param) override;
 
     struct DefaultLayout : Harbor::StdLib::Layout<HB_ImageResource_Descriptor>
@@ -82,6 +98,9 @@ struct HB_AccelResource_Descriptor
 {
     std::wstring shortcut;
 
+    int Apply(HB_AppLayout& layout, CXTPCommandBars* commandBars, CXTPDockingPaneManager* panes,
+              bool useFiles) override;
+
     HBSTATUS Serialize(HBConfigParam* param) override;
 
     struct DefaultLayout : Harbor::StdLib::Layout<HB_AccelResource_Descriptor>
@@ -95,6 +114,9 @@ struct HB_StirngResource_Descriptor
     : Harbor::StdLib::SerializableEx_<HB_StirngResource_Descriptor, HB_Resource_Descriptor, HB_Resource_Descriptor>
 {
     std::wstring text;
+
+    int Apply(HB_AppLayout& layout, CXTPCommandBars* commandBars, CXTPDockingPaneManager* panes,
+              bool useFiles) override;
 
     struct DefaultLayout : Harbor::StdLib::Layout<HB_StirngResource_Descriptor>
     {

@@ -65,7 +65,10 @@ enum XTPButtonStyle : std::int32_t
 };
 #endif
 
-// The side on which a docking pane is docked.
+// The side on which a docking pane is docked. The kit defines the same enumeration
+// (platform/toolkit/DockingPane.h) under the same guard.
+#ifndef HB_XTP_DOCKINGPANE_DIRECTION_DEFINED
+#define HB_XTP_DOCKINGPANE_DIRECTION_DEFINED
 enum XTPDockingPaneDirection : std::int32_t
 {
     xtpDockingPaneDirectionLeft = 0,
@@ -73,6 +76,7 @@ enum XTPDockingPaneDirection : std::int32_t
     xtpDockingPaneDirectionTop = 2,
     xtpDockingPaneDirectionBottom = 3,
 };
+#endif
 
 // Name tables: names without the kit's prefix, read in any case and written as listed.
 void DescribeEnum(XTPBarType*, Harbor::StdLib::EnumNameTableBase& table);

@@ -27,6 +27,7 @@
  *   0x70C5 take the handlers registered before this module's off the bus (the shell's built-ins)
  *   0x70E0+k print preview of document k
  * The module enables every command from 0x7000 to 0x70FF in "BuiltIn::OnUpdateCmdUI". */
+#include "module_support.h"
 #include "one_item_module.h"
 
 #include <stdarg.h>
@@ -40,83 +41,6 @@
 static uint32_t g_handlerId;
 static HINSTANCE g_instance;
 static int g_veto;
-
-/* --- log ------------------------------------------------------------------------------------ */
-
-static void Log(const char* format, ...)
-{
-    char path[MAX_PATH];
-    char line[512];
-    DWORD length = GetEnvironmentVariableA("HBT_LOG", path, MAX_PATH);
-    va_list args;
-    HANDLE file;
-    DWORD written;
-    if (length == 0 || length >= MAX_PATH)
-        return;
-    va_start(args, format);
-    vsnprintf(line, sizeof(line) - 2, format, args);
-    va_end(args);
-    strcat(line, "\n");
-    file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    WriteFile(file, line, (DWORD)strlen(line), &written, NULL);
-    CloseHandle(file);
-}
-
-static int EnvNumber(const char* name)
-{
-    char value[16];
-    DWORD length = GetEnvironmentVariableA(name, value, sizeof(value));
-    return length > 0 && length < sizeof(value) ? atoi(value) : 0;
-}
-
-/* Whether the digit of the document stands in the variable's value. */
-static int EnvHasDigit(const char* name, int index)
-{
-    char value[64];
-    DWORD length = GetEnvironmentVariableA(name, value, sizeof(value));
-    return length > 0 && length < sizeof(value) && strchr(value, '0' + index) != NULL;
-}
-
-/* --- bus helpers ---------------------------------------------------------------------------- */
-
-static HBSTATUS CallService(const wchar_t* name, void* argument)
-{
-    IHBService* service = NULL;
-    HBSTATUS status = g_framework->vtbl->GetService(g_framework, name, &service);
-    if (status != HB_OK)
-        return status;
-    status = service->vtbl->Call(service, argument, NULL);
-    service->vtbl->Release(service);
-    return status;
-}
-
-/* A named event lives while someone holds it: the module keeps the events it subscribed to. */
-static IHBEvent* g_events[8];
-static int g_eventCount;
-
-static void Subscribe(const wchar_t* name, uint32_t procId)
-{
-    IHBEvent* event = NULL;
-    HB_HANDLER_INFO address;
-    address.procId = procId;
-    address.handlerId = g_handlerId;
-    if (g_eventCount == 8 || g_framework->vtbl->GetEvent(g_framework, name, &event) != HB_OK)
-        return;
-    event->vtbl->Subscribe(event, &address);
-    g_events[g_eventCount++] = event;
-}
-
-static void ReleaseEvents(void)
-{
-    while (g_eventCount > 0)
-    {
-        IHBEvent* event = g_events[--g_eventCount];
-        event->vtbl->Release(event);
-    }
-}
 
 /* --- documents ------------------------------------------------------------------------------ */
 
@@ -515,12 +439,12 @@ static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink*
         sink->vtbl->SetAction(sink, L"Test documents");
     if (g_framework->vtbl->RegisterHandler(g_framework, &g_handler, &g_handlerId) != HB_OK)
         return HB_FAIL;
-    Subscribe(L"BuiltIn::OnCommand", PROC_COMMAND);
-    Subscribe(L"BuiltIn::OnUpdateCmdUI", PROC_UPDATE);
-    Subscribe(L"BuiltIn::CanQuitNow", PROC_CANQUIT);
-    Subscribe(L"BuiltIn::DocumentOnActivate", PROC_ACTIVATE);
-    Subscribe(L"BuiltIn::GetChangedDocumentList", PROC_CHANGED);
-    Subscribe(L"BuiltIn::OnSignal", PROC_SIGNAL);
+    Subscribe(L"BuiltIn::OnCommand", g_handlerId, PROC_COMMAND);
+    Subscribe(L"BuiltIn::OnUpdateCmdUI", g_handlerId, PROC_UPDATE);
+    Subscribe(L"BuiltIn::CanQuitNow", g_handlerId, PROC_CANQUIT);
+    Subscribe(L"BuiltIn::DocumentOnActivate", g_handlerId, PROC_ACTIVATE);
+    Subscribe(L"BuiltIn::GetChangedDocumentList", g_handlerId, PROC_CHANGED);
+    Subscribe(L"BuiltIn::OnSignal", g_handlerId, PROC_SIGNAL);
     return HB_OK;
 }
 static HBSTATUS __cdecl ItemSetupDependencies(IHBModuleItem* self, IHBNotificationSink* sink)

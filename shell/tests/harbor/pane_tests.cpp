@@ -1,0 +1,367 @@
+// Docking panes of a C test module in harbor.exe: panes that ask their module for windows, the
+// pane services, closes the module's view refuses, a module that destroys or replaces its pane
+// window, layout switches with the lent panes going stale, the close sequence, the pane state
+// across a restart, and a screenshot of docked, tabbed and auto-hidden panes.
+#include "HarborProcess.h"
+#include "TestSettings.h"
+
+#include "descriptors/AppLayout.h"
+#include "descriptors/DockingPaneDescriptor.h"
+#include "descriptors/ResourceDescriptors.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace HarborTest;
+
+namespace
+{
+constexpr wchar_t kPaneViewClass[] = L"HBTestPaneView";
+constexpr UINT kShow = 0x7100, kClose = 0x7110, kSelect = 0x7120, kIsClosed = 0x7130, kDestroy = 0x7140,
+               kSecondView = 0x7150, kTakeOut = 0x7160, kToggleRefusal = 0x7170, kSwitch = 0x7180,
+               kCurrent = 0x7190, kStaleLent = 0x7191;
+constexpr DWORD kExitWait = 60000;
+
+HB_DockingPane_Descriptor* MakePane(std::uint32_t id, XTPDockingPaneDirection direction, const wchar_t* title)
+{
+    auto* pane = new HB_DockingPane_Descriptor;
+    pane->id = id;
+    pane->DockDirection = direction;
+    pane->Title = title;
+    pane->Description = std::wstring(L"Описание ") + title;
+    pane->Dimensions = SIZE{220, 170};
+    pane->Visible = true;
+    pane->DockOnTab = true;
+    return pane;
+}
+
+// Layout 2000 (the default): 1 alone on the left (selected), 2 on the right with 3 as its tab,
+// 4 auto-hidden at the bottom, 5 closed. Layout 1000: 6 on the right. Both take a version of their
+// own, so that state stored by other tests is not loaded here.
+void AddPanes(HB_GlobalAppSettings& settings, std::int32_t version)
+{
+    for (HB_AppLayout* layout : settings.GUIParams.Layouts)
+    {
+        layout->version = version;
+        // Pictures from files (-l) would need the files: the bars go without.
+        auto& resources = layout->Resources;
+        resources.erase(std::remove_if(resources.begin(), resources.end(),
+                                       [](HB_Resource_Descriptor* resource) {
+                                           const bool picture = dynamic_cast<HB_ImageResource_Descriptor*>(resource) ||
+                                                                dynamic_cast<HB_IconResource_Descriptor*>(resource);
+                                           if (picture)
+                                               delete resource;
+                                           return picture;
+                                       }),
+                        resources.end());
+        if (layout->id == 2000)
+        {
+            HB_DockingPane_Descriptor* first = MakePane(1, xtpDockingPaneDirectionLeft, L"Журнал");
+            first->Selected = true;
+            HB_DockingPane_Descriptor* second = MakePane(2, xtpDockingPaneDirectionRight, L"Контроллеры");
+            HB_DockingPane_Descriptor* third = MakePane(3, xtpDockingPaneDirectionRight, L"Заявки");
+            third->NeighbourID = 2;
+            HB_DockingPane_Descriptor* fourth = MakePane(4, xtpDockingPaneDirectionBottom, L"Осциллограф");
+            fourth->AutoHide = true;
+            HB_DockingPane_Descriptor* fifth = MakePane(5, xtpDockingPaneDirectionLeft, L"Статистика");
+            fifth->Visible = false;
+            layout->DockingPanes = {first, second, third, fourth, fifth};
+        }
+        else if (layout->id == 1000)
+            layout->DockingPanes = {MakePane(6, xtpDockingPaneDirectionRight, L"Карта")};
+    }
+}
+
+std::wstring PaneLayout(const std::wstring& name, bool mdi, std::int32_t version)
+{
+    return WriteLayoutFile(name, [&](HB_GlobalAppSettings& settings) {
+        settings.GUIParams.mdiMode = mdi;
+        settings.GUIParams.MainFrameClass.name = L"HarborTest " + name;
+        settings.GUIParams.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+        settings.GUIParams.Left = 0;
+        settings.GUIParams.Top = 0;
+        settings.GUIParams.Width = 1000;
+        settings.GUIParams.Height = 720;
+        settings.GUIParams.UseDockingPanes = true;
+        AddPanes(settings, version);
+    });
+}
+
+// A version that no earlier run stored.
+std::int32_t FreshVersion()
+{
+    return static_cast<std::int32_t>(GetTickCount() % 1000000) + 100;
+}
+
+BOOL CALLBACK CollectPaneView(HWND window, LPARAM context)
+{
+    if (ClassName(window) == kPaneViewClass)
+        reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
+    return TRUE;
+}
+
+class Panes : public testing::TestWithParam<bool>
+{
+protected:
+    bool Mdi() const { return GetParam(); }
+
+    // Started, with the first pane's window there unless waitForFirstPane is false.
+    void Start(const std::wstring& name, std::map<std::wstring, std::wstring> env, std::int32_t version = 0,
+               bool waitForFirstPane = true)
+    {
+        m_class = L"HarborTest " + name + (Mdi() ? L"_mdi" : L"_sdi");
+        const std::wstring file =
+            PaneLayout(name + (Mdi() ? L"_mdi" : L"_sdi"), Mdi(), version ? version : FreshVersion());
+        ASSERT_FALSE(file.empty());
+        if (env.find(L"HBT_PANES") == env.end())
+            env[L"HBT_PANES"] = L"123456";
+        m_harbor = std::make_unique<HarborProcess>(L"--no-splash -l " + file, std::move(env));
+        m_main = m_harbor->WaitForWindow(m_class.c_str());
+        ASSERT_NE(m_main, nullptr);
+        ASSERT_TRUE(m_harbor->WaitForLog(waitForFirstPane ? "pane setwindow 1.0 0x0 refs 2" : "pane initialize"));
+    }
+
+    // The module's window of the pane, visible or not.
+    HWND PaneView(int pane) const
+    {
+        std::vector<HWND> found;
+        EnumChildWindows(m_main, CollectPaneView, reinterpret_cast<LPARAM>(&found));
+        for (HWND window : found)
+            if (WindowText(window) == L"Pane " + std::to_wstring(pane))
+                return window;
+        return nullptr;
+    }
+
+    // A click on the close button of the caption over the pane's window, where the docking
+    // library draws it (the last button of the caption, 3 pixels from its right end).
+    void ClickCloseButton(HWND view)
+    {
+        HWND group = view;
+        while (group && GetParent(GetParent(group)) != m_main)
+            group = GetParent(group);
+        ASSERT_NE(group, nullptr);
+        HWND site = GetParent(group);
+        RECT rect{};
+        GetWindowRect(group, &rect);
+        MapWindowPoints(nullptr, site, reinterpret_cast<POINT*>(&rect), 2);
+        const LPARAM at = MAKELPARAM(rect.right - 10, rect.top - 9);
+        PostMessageW(site, WM_MOUSEMOVE, 0, at);
+        PostMessageW(site, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(site, WM_LBUTTONUP, 0, at);
+        Command(m_main, kCurrent); // the clicks are handled before this returns
+    }
+
+    DWORD Close()
+    {
+        PostMessageW(m_main, WM_CLOSE, 0, 0);
+        DWORD code = 0xFFFFFFFF;
+        m_harbor->WaitForExit(kExitWait, &code);
+        return code;
+    }
+
+    std::wstring m_class;
+    std::unique_ptr<HarborProcess> m_harbor;
+    HWND m_main = nullptr;
+};
+} // namespace
+
+TEST_P(Panes, ShownPanesAskTheirModuleAndGetItsWindows)
+{
+    Start(L"panes_shown", {});
+    HWND first = PaneView(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(IsWindowVisible(first));
+    EXPECT_TRUE(m_harbor->WaitForLog("pane panecreate 3")) << "the tab shown on the right";
+    // The tab behind, the auto-hidden and the closed pane asked for nothing.
+    EXPECT_FALSE(m_harbor->HasLog("pane panecreate 2"));
+    EXPECT_FALSE(m_harbor->HasLog("pane panecreate 4"));
+    EXPECT_FALSE(m_harbor->HasLog("pane panecreate 5"));
+    // The module's window fills the pane and sits beside the client.
+    RECT pane{};
+    GetClientRect(GetParent(first), &pane);
+    RECT window{};
+    GetClientRect(first, &window);
+    EXPECT_EQ(window.right, pane.right);
+    EXPECT_GT(window.right, 150);
+    EXPECT_EQ(Close(), 0u);
+    EXPECT_TRUE(m_harbor->HasLog("pane windowgone 1.0"));
+}
+
+TEST_P(Panes, ThePaneServicesActOnThePanesById)
+{
+    Start(L"panes_services", {});
+    Command(m_main, kIsClosed + 5);
+    EXPECT_TRUE(m_harbor->HasLog("pane isclosed 5 0x0 1"));
+    Command(m_main, kSelect + 5);
+    EXPECT_TRUE(m_harbor->HasLog("pane select 5 0x6")) << "a closed pane is not selected";
+    Command(m_main, kShow + 5);
+    EXPECT_TRUE(m_harbor->HasLog("pane show 5 0x0"));
+    EXPECT_TRUE(m_harbor->WaitForLog("pane setwindow 5.0 0x0 refs 2")) << "shown, it asks for its window";
+    Command(m_main, kIsClosed + 5);
+    EXPECT_TRUE(m_harbor->HasLog("pane isclosed 5 0x0 0"));
+    Command(m_main, kSelect + 2);
+    EXPECT_TRUE(m_harbor->HasLog("pane select 2 0x0"));
+    EXPECT_TRUE(m_harbor->WaitForLog("pane setwindow 2.0 0x0 refs 2")) << "the tab behind, selected";
+    Command(m_main, kClose + 5);
+    EXPECT_TRUE(m_harbor->HasLog("pane close 5 0x0"));
+    Command(m_main, kIsClosed + 5);
+    EXPECT_TRUE(m_harbor->HasLog("pane isclosed 5 0x0 1"));
+    EXPECT_FALSE(IsWindowVisible(PaneView(5)));
+    // An auto-hidden pane slides out when shown.
+    Command(m_main, kShow + 4);
+    EXPECT_TRUE(m_harbor->WaitForLog("pane setwindow 4.0 0x0 refs 2"));
+    EXPECT_TRUE(WaitUntil([&] { return PaneView(4) && IsWindowVisible(PaneView(4)); }));
+    for (UINT service : {kShow, kClose, kSelect, kIsClosed})
+        Command(m_main, service + 9);
+    for (const char* line : {"pane show 9 0x3", "pane close 9 0x3", "pane select 9 0x3", "pane isclosed 9 0x3 7"})
+        EXPECT_TRUE(m_harbor->HasLog(line)) << line;
+    EXPECT_EQ(Close(), 0u);
+}
+
+TEST_P(Panes, AViewThatRefusesKeepsItsPaneOpenUntilTheShellCloses)
+{
+    Start(L"panes_refuse", {{L"HBT_PANE_REFUSE", L"1"}});
+    ClickCloseButton(PaneView(1));
+    EXPECT_TRUE(m_harbor->WaitForLog("pane canclose 1 no"));
+    Command(m_main, kIsClosed + 1);
+    EXPECT_TRUE(m_harbor->HasLog("pane isclosed 1 0x0 0"));
+    EXPECT_FALSE(m_harbor->HasLog("pane windowgone 1.0"));
+
+    Command(m_main, kToggleRefusal + 1);
+    ClickCloseButton(PaneView(1));
+    EXPECT_TRUE(m_harbor->WaitForLog("pane canclose 1 yes"));
+    EXPECT_TRUE(m_harbor->WaitForLog("pane windowgone 1.0")) << "agreed, the view is taken out";
+    Command(m_main, kIsClosed + 1);
+    EXPECT_TRUE(m_harbor->HasLog("pane isclosed 1 0x0 1"));
+
+    // Refusing again, the pane on the right still goes when the shell closes, unasked.
+    Command(m_main, kToggleRefusal + 3);
+    const size_t asked = m_harbor->LogStartingWith("pane canclose").size();
+    EXPECT_EQ(Close(), 0u);
+    EXPECT_EQ(m_harbor->LogStartingWith("pane canclose").size(), asked);
+    EXPECT_TRUE(m_harbor->HasLog("pane windowgone 3.0"));
+}
+
+TEST_P(Panes, AModuleThatDestroysItsPaneWindowClosesThePane)
+{
+    Start(L"panes_destroy", {});
+    Command(m_main, kDestroy + 1);
+    EXPECT_TRUE(m_harbor->HasLog("pane destroyed 1.0 refs 1")) << "the pane let go of the view";
+    EXPECT_FALSE(m_harbor->HasLog("pane windowgone 1.0"));
+    Command(m_main, kIsClosed + 1);
+    EXPECT_TRUE(m_harbor->HasLog("pane isclosed 1 0x0 1"));
+    // Shown again, the empty pane asks once more.
+    Command(m_main, kShow + 1);
+    EXPECT_TRUE(WaitUntil([&] { return m_harbor->LogStartingWith("pane createwindow 1.0").size() == 2; }));
+    EXPECT_EQ(Close(), 0u);
+}
+
+TEST_P(Panes, ASecondViewReplacesTheFirstAndTakenOutThePaneIsEmpty)
+{
+    Start(L"panes_replace", {});
+    Command(m_main, kSecondView + 1);
+    EXPECT_TRUE(m_harbor->HasLog("pane windowgone 1.0"));
+    EXPECT_TRUE(m_harbor->HasLog("pane setwindow 1.1 0x0 refs 2"));
+    Command(m_main, kTakeOut + 1);
+    EXPECT_TRUE(m_harbor->HasLog("pane setwindow 1 null 0x0"));
+    EXPECT_TRUE(m_harbor->HasLog("pane windowgone 1.1"));
+    Command(m_main, kTakeOut + 1);
+    EXPECT_TRUE(m_harbor->HasLog("pane setwindow 1 null 0x0") &&
+                m_harbor->LogStartingWith("pane windowgone 1.1").size() == 1);
+    EXPECT_EQ(Close(), 0u);
+}
+
+TEST_P(Panes, ALayoutSwitchTakesThePanesDownAndTheLentOnesGoStale)
+{
+    Start(L"panes_switch", {});
+    ASSERT_TRUE(m_harbor->WaitForLog("pane setwindow 3.0 0x0 refs 2"));
+    Command(m_main, kClose + 3);
+    Command(m_main, kSwitch + 1);
+    EXPECT_TRUE(m_harbor->HasLog("pane switch 1000 0x0 previous 2000"));
+    // The outgoing layout's views heard that their windows go, and the windows went.
+    EXPECT_TRUE(m_harbor->HasLog("pane windowgone 1.0"));
+    EXPECT_TRUE(m_harbor->HasLog("pane windowgone 3.0"));
+    EXPECT_TRUE(m_harbor->HasLog("pane window destroyed 1"));
+    EXPECT_TRUE(m_harbor->WaitForLog("pane setwindow 6.0 0x0 refs 2"));
+    EXPECT_EQ(PaneView(1), nullptr);
+    // The panes lent before the switch refuse a view now; the one of the new layout takes it.
+    Command(m_main, kStaleLent);
+    EXPECT_TRUE(m_harbor->HasLog("pane lent 0 0x6"));
+    EXPECT_TRUE(m_harbor->HasLog("pane lent 1 0x6"));
+    EXPECT_TRUE(m_harbor->HasLog("pane lent 2 0x0"));
+    // Back: the layout comes back with the state it was left in.
+    Command(m_main, kSwitch + 2);
+    EXPECT_TRUE(m_harbor->HasLog("pane switch 2000 0x0 previous 1000"));
+    Command(m_main, kIsClosed + 3);
+    EXPECT_TRUE(m_harbor->HasLog("pane isclosed 3 0x0 1"));
+    Command(m_main, kSwitch + 5);
+    EXPECT_TRUE(m_harbor->HasLog("pane switch 5000 0xffff previous 7"));
+    Command(m_main, kCurrent);
+    EXPECT_TRUE(m_harbor->HasLog("pane current 0x0 2000"));
+    EXPECT_EQ(Close(), 0u);
+}
+
+TEST_P(Panes, ViewsAreLetGoBeforeTheirModuleIsUnloaded)
+{
+    Start(L"panes_exit", {});
+    Command(m_main, kShow + 5);
+    EXPECT_TRUE(m_harbor->WaitForLog("pane setwindow 5.0 0x0 refs 2"));
+    Command(m_main, kClose + 5); // closed, its window still attached
+    EXPECT_EQ(Close(), 0u);
+    const std::vector<std::string> log = m_harbor->LogStartingWith("pane ");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "pane unloaded");
+    EXPECT_TRUE(m_harbor->LogStartingWith("pane held at unload").empty());
+    const auto shutdown = std::find(log.begin(), log.end(), "pane shutdown");
+    const auto gone = std::find(log.begin(), log.end(), "pane windowgone 1.0");
+    EXPECT_LT(gone, shutdown) << "the panes let go of their views before the modules shut down";
+}
+
+TEST_P(Panes, PaneStateComesBackAfterARestart)
+{
+    const std::int32_t version = FreshVersion();
+    Start(L"panes_restart", {}, version);
+    Command(m_main, kClose + 1);
+    Command(m_main, kShow + 5);
+    EXPECT_EQ(Close(), 0u);
+    Start(L"panes_restart", {}, version, false);
+    Command(m_main, kIsClosed + 1);
+    Command(m_main, kIsClosed + 5);
+    EXPECT_TRUE(m_harbor->HasLog("pane isclosed 1 0x0 1"));
+    EXPECT_TRUE(m_harbor->HasLog("pane isclosed 5 0x0 0"));
+    EXPECT_EQ(Close(), 0u);
+    // Another version: built from the settings again.
+    Start(L"panes_restart", {}, version + 1);
+    Command(m_main, kIsClosed + 5);
+    EXPECT_TRUE(m_harbor->HasLog("pane isclosed 5 0x0 1"));
+    EXPECT_EQ(Close(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, Panes, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Mdi" : "Sdi"; });
+
+// What a person sees: panes docked on both sides (two tabbed on the right), an auto-hidden one
+// slid out from the bottom edge, the module's windows in them; captured from inside Wine
+// (build/screenshots/harbor-panes-*.bmp).
+TEST(PanesLook, Screenshot)
+{
+    const std::wstring file = PaneLayout(L"panes_look", false, FreshVersion());
+    ASSERT_FALSE(file.empty());
+    HarborProcess harbor(L"--no-splash -l " + file, {{L"HBT_PANES", L"123456"}});
+    HWND main = harbor.WaitForWindow(L"HarborTest panes_look");
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(harbor.WaitForLog("pane setwindow 3.0 0x0 refs 2"));
+    // Painted before it is taken.
+    auto capture = [](const wchar_t* name) {
+        Sleep(500);
+        EXPECT_TRUE(SaveScreenshot(name));
+    };
+    capture(L"harbor-panes-docked");
+    Command(main, 0x7104); // the auto-hidden pane slides out
+    ASSERT_TRUE(harbor.WaitForLog("pane setwindow 4.0 0x0 refs 2"));
+    capture(L"harbor-panes-slid-out");
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    DWORD code = 1;
+    EXPECT_TRUE(harbor.WaitForExit(kExitWait, &code));
+}
