@@ -239,6 +239,24 @@ BOOL CALLBACK CollectChild(HWND window, LPARAM context)
 }
 } // namespace
 
+bool ClickPaneCloseButton(HWND main, HWND paneWindow)
+{
+    HWND group = paneWindow;
+    while (group && GetParent(GetParent(group)) != main)
+        group = GetParent(group);
+    if (!group)
+        return false;
+    HWND site = GetParent(group);
+    RECT rect{};
+    GetWindowRect(group, &rect);
+    MapWindowPoints(nullptr, site, reinterpret_cast<POINT*>(&rect), 2);
+    const LPARAM at = MAKELPARAM(rect.right - 10, rect.top - 9);
+    PostMessageW(site, WM_MOUSEMOVE, 0, at);
+    PostMessageW(site, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(site, WM_LBUTTONUP, 0, at);
+    return true;
+}
+
 bool SaveScreenshot(const wchar_t* name)
 {
     const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);

@@ -20,6 +20,10 @@ std::wstring WriteLayoutFileFor(const std::wstring& harborFolder, const std::wst
 void AddString(HB_GlobalAppSettings& settings, const std::wstring& nameSpace, const std::wstring& id,
                const std::wstring& text);
 
+// Drops the layouts' image and icon resources: pictures read from files would need the files
+// beside a layout given with -l.
+void DropPictureResources(HB_GlobalAppSettings& settings);
+
 // Copies the program's splash picture (PNG resource 1001) to layouts\1001.png, where a run with
 // -l looks for it.
 bool CopySplashPictureToLayouts();

@@ -7,7 +7,6 @@
 
 #include "descriptors/AppLayout.h"
 #include "descriptors/DockingPaneDescriptor.h"
-#include "descriptors/ResourceDescriptors.h"
 
 #include <gtest/gtest.h>
 
@@ -41,20 +40,10 @@ HB_DockingPane_Descriptor* MakePane(std::uint32_t id, XTPDockingPaneDirection di
 // own, so that state stored by other tests is not loaded here.
 void AddPanes(HB_GlobalAppSettings& settings, std::int32_t version)
 {
+    DropPictureResources(settings);
     for (HB_AppLayout* layout : settings.GUIParams.Layouts)
     {
         layout->version = version;
-        // Pictures from files (-l) would need the files: the bars go without.
-        auto& resources = layout->Resources;
-        resources.erase(std::remove_if(resources.begin(), resources.end(),
-                                       [](HB_Resource_Descriptor* resource) {
-                                           const bool picture = dynamic_cast<HB_ImageResource_Descriptor*>(resource) ||
-                                                                dynamic_cast<HB_IconResource_Descriptor*>(resource);
-                                           if (picture)
-                                               delete resource;
-                                           return picture;
-                                       }),
-                        resources.end());
         if (layout->id == 2000)
         {
             HB_DockingPane_Descriptor* first = MakePane(1, xtpDockingPaneDirectionLeft, L"Журнал");
@@ -133,22 +122,10 @@ protected:
         return nullptr;
     }
 
-    // A click on the close button of the caption over the pane's window, where the docking
-    // library draws it (the last button of the caption, 3 pixels from its right end).
+    // A click on the close button of the pane's caption, handled when this returns.
     void ClickCloseButton(HWND view)
     {
-        HWND group = view;
-        while (group && GetParent(GetParent(group)) != m_main)
-            group = GetParent(group);
-        ASSERT_NE(group, nullptr);
-        HWND site = GetParent(group);
-        RECT rect{};
-        GetWindowRect(group, &rect);
-        MapWindowPoints(nullptr, site, reinterpret_cast<POINT*>(&rect), 2);
-        const LPARAM at = MAKELPARAM(rect.right - 10, rect.top - 9);
-        PostMessageW(site, WM_MOUSEMOVE, 0, at);
-        PostMessageW(site, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(site, WM_LBUTTONUP, 0, at);
+        ASSERT_TRUE(ClickPaneCloseButton(m_main, view));
         Command(m_main, kCurrent); // the clicks are handled before this returns
     }
 

@@ -12,18 +12,17 @@
  *   0x7102 ClearObject of the list shown
  *   0x7103 the wrong calls: SetObject(NULL), ClearObject of a list not shown
  *   0x7104 a list whose first property is not a category
+ *   0x7105 closes the property-grid pane through the pane service
+ *   0x7106 logs whether the property-grid pane is closed
  *
  * When the shell frees the module it tries the grid once more (the shell has detached it by then)
  * and logs how many lists and properties are still alive. */
 #include <harbor/HBModule.h>
 
+#include "module_support.h"
 #include "one_item_module.h"
 #include "test_properties.h"
 
-#include <stdarg.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 
 enum
 {
@@ -31,35 +30,14 @@ enum
     CMD_FROM_THREAD,
     CMD_CLEAR,
     CMD_WRONG,
-    CMD_NOT_CATEGORY
+    CMD_NOT_CATEGORY,
+    CMD_CLOSE_PANE,
+    CMD_PANE_STATE
 };
 
 static uint32_t g_handlerId;
-static IHBEvent* g_commandEvent;
 static IHBPropertyGrid* g_grid;
 static IHBPropertyEnum* g_shown; /* the module's own reference to the list it handed over last */
-
-static void Log(const char* format, ...)
-{
-    char path[MAX_PATH];
-    char line[600];
-    DWORD length = GetEnvironmentVariableA("HBT_LOG", path, MAX_PATH);
-    va_list args;
-    HANDLE file;
-    DWORD written;
-    if (length == 0 || length >= MAX_PATH)
-        return;
-    va_start(args, format);
-    vsnprintf(line, sizeof(line) - 2, format, args);
-    va_end(args);
-    strcat(line, "\n");
-    file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    WriteFile(file, line, (DWORD)strlen(line), &written, NULL);
-    CloseHandle(file);
-}
 
 static void __cdecl LogProperty(const char* line)
 {
@@ -68,9 +46,7 @@ static void __cdecl LogProperty(const char* line)
 
 static int Active(void)
 {
-    char value[8];
-    DWORD length = GetEnvironmentVariableA("HBT_PROPGRID", value, sizeof(value));
-    return length > 0 && length < sizeof(value) && value[0] == '1';
+    return EnvNumber("HBT_PROPGRID") == 1;
 }
 
 /* Hands the grid a new list of the kind; the module keeps a reference to it. */
@@ -128,6 +104,23 @@ static void OnCommand(uint32_t id)
     case CMD_NOT_CATEGORY:
         Log("propgrid notcategory 0x%x", Show(HBT_LIST_NOT_CATEGORY));
         break;
+    case CMD_CLOSE_PANE:
+    {
+        DockingPaneID_Param pane;
+        pane.paneId = HB_PROPERTY_GRID_PANE_ID;
+        Log("propgrid pane close 0x%x", CallService(L"BuiltIn::DockingPaneClose", &pane));
+        break;
+    }
+    case CMD_PANE_STATE:
+    {
+        DockingPaneState_Param state;
+        HBSTATUS status;
+        state.paneId = HB_PROPERTY_GRID_PANE_ID;
+        state.isClosed = 2;
+        status = CallService(L"BuiltIn::DockingPaneIsClosed", &state);
+        Log("propgrid pane closed 0x%x %u", status, state.isClosed);
+        break;
+    }
     default:
         break;
     }
@@ -165,27 +158,18 @@ static HBSTATUS __cdecl ItemGetInfo(IHBModuleItem* self, const HBModuleItemInfo*
 }
 static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
 {
-    HB_HANDLER_INFO address;
     QueryPropertyGrid_Param query;
-    IHBService* service = NULL;
     (void)self;
     (void)sink;
     if (!Active())
         return HB_OK;
     HBT_SetPropertyLog(LogProperty);
     query.grid = NULL;
-    if (g_framework->vtbl->GetService(g_framework, L"BuiltIn::QueryPropertyGrid", &service) == HB_OK)
-    {
-        Log("propgrid query 0x%x", service->vtbl->Call(service, &query, NULL));
-        service->vtbl->Release(service);
-    }
+    Log("propgrid query 0x%x", CallService(L"BuiltIn::QueryPropertyGrid", &query));
     g_grid = query.grid;
     if (!g_grid || g_framework->vtbl->RegisterHandler(g_framework, &g_handler, &g_handlerId) != HB_OK)
         return HB_FAIL;
-    address.procId = 1;
-    address.handlerId = g_handlerId;
-    if (g_framework->vtbl->GetEvent(g_framework, L"BuiltIn::OnCommand", &g_commandEvent) == HB_OK)
-        g_commandEvent->vtbl->Subscribe(g_commandEvent, &address);
+    Subscribe(L"BuiltIn::OnCommand", g_handlerId, 1);
     return HB_OK;
 }
 static HBSTATUS __cdecl ItemSetupDependencies(IHBModuleItem* self, IHBNotificationSink* sink)
@@ -209,9 +193,7 @@ static HBSTATUS __cdecl ItemShutdown(IHBModuleItem* self, IHBNotificationSink* s
     if (!g_grid)
         return HB_OK;
     g_framework->vtbl->UnregisterHandler(g_framework, g_handlerId);
-    if (g_commandEvent)
-        g_commandEvent->vtbl->Release(g_commandEvent);
-    g_commandEvent = NULL;
+    ReleaseEvents();
     return HB_OK;
 }
 static const IHBModuleItemVtbl g_itemVtbl = {ItemAddRef,         ItemRelease,  ItemSerialize,
