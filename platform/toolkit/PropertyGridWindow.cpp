@@ -290,11 +290,7 @@ PropertyGridWindow::PropertyGridWindow(CXTPPropertyGrid& model)
 PropertyGridWindow* PropertyGridWindow::Make(CXTPPropertyGrid& model, HWND parent, const RECT& rect, UINT id,
                                              DWORD style)
 {
-    wxWindow* owner = nullptr;
-    if (auto* frame = AppFrame::Wnd::FromHandlePermanent(parent))
-        owner = AppFrame::WxWindowOf(*frame);
-    if (!owner)
-        owner = wxFindWinFromHandle(parent);
+    wxWindow* owner = AppFrame::WxWindowOf(parent);
     if (!owner)
         return nullptr;
     auto* window = new PropertyGridWindow(model);

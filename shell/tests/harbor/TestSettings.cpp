@@ -76,6 +76,18 @@ void AddString(HB_GlobalAppSettings& settings, const std::wstring& nameSpace, co
     settings.Strings.push_back({nameSpace, {item}});
 }
 
+void SetTestMainWindow(HB_GlobalAppSettings& settings, const std::wstring& name, bool mdi, int width, int height)
+{
+    HB_GUISettings& gui = settings.GUIParams;
+    gui.mdiMode = mdi;
+    gui.MainFrameClass.name = L"HarborTest " + name;
+    gui.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+    gui.Left = 0;
+    gui.Top = 0;
+    gui.Width = width;
+    gui.Height = height;
+}
+
 void DropPictureResources(HB_GlobalAppSettings& settings)
 {
     for (HB_AppLayout* layout : settings.GUIParams.Layouts)

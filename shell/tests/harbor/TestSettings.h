@@ -20,6 +20,10 @@ std::wstring WriteLayoutFileFor(const std::wstring& harborFolder, const std::wst
 void AddString(HB_GlobalAppSettings& settings, const std::wstring& nameSpace, const std::wstring& id,
                const std::wstring& text);
 
+// A visible main window of the class "HarborTest <name>", MDI or SDI, at the top left of the
+// screen with the size.
+void SetTestMainWindow(HB_GlobalAppSettings& settings, const std::wstring& name, bool mdi, int width, int height);
+
 // Drops the layouts' image and icon resources: pictures read from files would need the files
 // beside a layout given with -l.
 void DropPictureResources(HB_GlobalAppSettings& settings);

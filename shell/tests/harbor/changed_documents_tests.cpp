@@ -17,15 +17,7 @@ constexpr int kReport = 1004, kNo = 1006;
 
 std::wstring Layout(const std::wstring& name)
 {
-    return WriteLayoutFile(name, [&](HB_GlobalAppSettings& settings) {
-        settings.GUIParams.mdiMode = false;
-        settings.GUIParams.MainFrameClass.name = L"HarborTest " + name;
-        settings.GUIParams.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-        settings.GUIParams.Left = 0;
-        settings.GUIParams.Top = 0;
-        settings.GUIParams.Width = 800;
-        settings.GUIParams.Height = 600;
-    });
+    return WriteLayoutFile(name, [&](HB_GlobalAppSettings& settings) { SetTestMainWindow(settings, name, false, 800, 600); });
 }
 
 void Press(HWND dialog, int button)

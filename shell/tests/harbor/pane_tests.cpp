@@ -65,13 +65,7 @@ void AddPanes(HB_GlobalAppSettings& settings, std::int32_t version)
 std::wstring PaneLayout(const std::wstring& name, bool mdi, std::int32_t version)
 {
     return WriteLayoutFile(name, [&](HB_GlobalAppSettings& settings) {
-        settings.GUIParams.mdiMode = mdi;
-        settings.GUIParams.MainFrameClass.name = L"HarborTest " + name;
-        settings.GUIParams.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-        settings.GUIParams.Left = 0;
-        settings.GUIParams.Top = 0;
-        settings.GUIParams.Width = 1000;
-        settings.GUIParams.Height = 720;
+        SetTestMainWindow(settings, name, mdi, 1000, 720);
         settings.GUIParams.UseDockingPanes = true;
         AddPanes(settings, version);
     });

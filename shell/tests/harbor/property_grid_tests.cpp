@@ -49,13 +49,7 @@ std::wstring PaneLayout(const std::wstring& name, bool mdi)
 {
     const auto version = static_cast<std::int32_t>(GetTickCount() % 1000000) + 100;
     return WriteLayoutFile(name, [&](HB_GlobalAppSettings& settings) {
-        settings.GUIParams.mdiMode = mdi;
-        settings.GUIParams.MainFrameClass.name = L"HarborTest " + name;
-        settings.GUIParams.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-        settings.GUIParams.Left = 0;
-        settings.GUIParams.Top = 0;
-        settings.GUIParams.Width = 1000;
-        settings.GUIParams.Height = 700;
+        SetTestMainWindow(settings, name, mdi, 1000, 700);
         settings.GUIParams.UseDockingPanes = true;
         DropPictureResources(settings);
         for (HB_AppLayout* layout : settings.GUIParams.Layouts)
