@@ -417,23 +417,8 @@ static IHBHandler g_handler = {&g_handlerVtbl};
 static const HBModuleInfo g_moduleInfo = {L"DocModule", L"Test documents"};
 static const HBModuleItemInfo g_itemInfo = {L"Documents"};
 
-static uint32_t __cdecl ItemAddRef(IHBModuleItem* self) { (void)self; return 2; }
-static uint32_t __cdecl ItemRelease(IHBModuleItem* self) { (void)self; return 1; }
-static HBSTATUS __cdecl ItemSerialize(IHBModuleItem* self, const HBConfigParam* param)
+static HBSTATUS __cdecl Initialize(IHBNotificationSink* sink)
 {
-    (void)self;
-    (void)param;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ItemGetInfo(IHBModuleItem* self, const HBModuleItemInfo** info)
-{
-    (void)self;
-    *info = &g_itemInfo;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
-{
-    (void)self;
     Log("initialize sink %d", sink != NULL);
     if (sink)
         sink->vtbl->SetAction(sink, L"Test documents");
@@ -447,34 +432,23 @@ static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink*
     Subscribe(L"BuiltIn::OnSignal", g_handlerId, PROC_SIGNAL);
     return HB_OK;
 }
-static HBSTATUS __cdecl ItemSetupDependencies(IHBModuleItem* self, IHBNotificationSink* sink)
-{
-    (void)self;
-    (void)sink;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ItemPostInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
+static HBSTATUS __cdecl PostInitialize(IHBNotificationSink* sink)
 {
     int count = EnvNumber("HBT_DOCS");
     int i;
-    (void)self;
     Log("postinitialize sink %d visible 0x%x", sink != NULL, g_framework->vtbl->IsMainWindowVisible(g_framework));
     for (i = 0; i < count && i < MAX_DOCS; ++i)
         OpenDocument(i);
     return HB_OK;
 }
-static HBSTATUS __cdecl ItemShutdown(IHBModuleItem* self, IHBNotificationSink* sink)
+static HBSTATUS __cdecl Shutdown(IHBNotificationSink* sink)
 {
-    (void)self;
     Log("shutdown sink %d", sink != NULL);
     g_framework->vtbl->UnregisterHandler(g_framework, g_handlerId);
     ReleaseEvents();
     return HB_OK;
 }
-static const IHBModuleItemVtbl g_itemVtbl = {ItemAddRef,     ItemRelease,           ItemSerialize,
-                                             ItemGetInfo,    ItemInitialize,        ItemSetupDependencies,
-                                             ItemPostInitialize, ItemShutdown};
-static IHBModuleItem g_item = {&g_itemVtbl};
+static const OneItemPhases g_phases = {Initialize, NULL, PostInitialize, Shutdown};
 
 __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
 {
@@ -499,7 +473,7 @@ __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
         g_changed[i].index = i;
     }
     g_veto = EnvNumber("HBT_VETO");
-    *module = OneItemModule(&g_moduleInfo, &g_item);
+    *module = OneItemModule(&g_moduleInfo, OneItem(&g_itemInfo, &g_phases));
     return HB_OK;
 }
 

@@ -142,24 +142,9 @@ static IHBHandler g_handler = {&g_handlerVtbl};
 static const HBModuleInfo g_moduleInfo = {L"PropGridModule", L"Test properties"};
 static const HBModuleItemInfo g_itemInfo = {L"Properties"};
 
-static uint32_t __cdecl ItemAddRef(IHBModuleItem* self) { (void)self; return 2; }
-static uint32_t __cdecl ItemRelease(IHBModuleItem* self) { (void)self; return 1; }
-static HBSTATUS __cdecl ItemSerialize(IHBModuleItem* self, const HBConfigParam* param)
-{
-    (void)self;
-    (void)param;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ItemGetInfo(IHBModuleItem* self, const HBModuleItemInfo** info)
-{
-    (void)self;
-    *info = &g_itemInfo;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
+static HBSTATUS __cdecl Initialize(IHBNotificationSink* sink)
 {
     QueryPropertyGrid_Param query;
-    (void)self;
     (void)sink;
     if (!Active())
         return HB_OK;
@@ -172,23 +157,15 @@ static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink*
     Subscribe(L"BuiltIn::OnCommand", g_handlerId, 1);
     return HB_OK;
 }
-static HBSTATUS __cdecl ItemSetupDependencies(IHBModuleItem* self, IHBNotificationSink* sink)
+static HBSTATUS __cdecl PostInitialize(IHBNotificationSink* sink)
 {
-    (void)self;
-    (void)sink;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ItemPostInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
-{
-    (void)self;
     (void)sink;
     if (g_grid)
         Log("propgrid start 0x%x", Show(HBT_LIST_ALL_KINDS));
     return HB_OK;
 }
-static HBSTATUS __cdecl ItemShutdown(IHBModuleItem* self, IHBNotificationSink* sink)
+static HBSTATUS __cdecl Shutdown(IHBNotificationSink* sink)
 {
-    (void)self;
     (void)sink;
     if (!g_grid)
         return HB_OK;
@@ -196,14 +173,11 @@ static HBSTATUS __cdecl ItemShutdown(IHBModuleItem* self, IHBNotificationSink* s
     ReleaseEvents();
     return HB_OK;
 }
-static const IHBModuleItemVtbl g_itemVtbl = {ItemAddRef,         ItemRelease,  ItemSerialize,
-                                             ItemGetInfo,        ItemInitialize, ItemSetupDependencies,
-                                             ItemPostInitialize, ItemShutdown};
-static IHBModuleItem g_item = {&g_itemVtbl};
+static const OneItemPhases g_phases = {Initialize, NULL, PostInitialize, Shutdown};
 
 __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
 {
-    *module = OneItemModule(&g_moduleInfo, &g_item);
+    *module = OneItemModule(&g_moduleInfo, OneItem(&g_itemInfo, &g_phases));
     return HB_OK;
 }
 
