@@ -45,6 +45,12 @@ struct Shell
         builtIns->PropertyGrid().SetObject(list);
         UpdateWindow(view->GetSafeHwnd());
     }
+    // The value rows the grid shows (under its one category).
+    int Rows()
+    {
+        CXTPPropertyGridItems* categories = view->GetCategories();
+        return categories->GetCount() == 1 ? categories->GetAt(0)->GetChilds()->GetCount() : -1;
+    }
 
     AppFrame::FrameworkScope framework;
     AppFrame::WinApp app;
@@ -67,6 +73,8 @@ void FillTheGrid(benchmark::State& state)
     IHBPropertyEnum* list = state.range(0) == 100 ? shell.small : shell.large;
     for (auto _ : state)
         shell.Fill(list);
+    if (shell.Rows() != state.range(0))
+        state.SkipWithError("the grid does not show the list");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(FillTheGrid)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
