@@ -152,6 +152,17 @@ void CXTPPropertyGridItem::OnValueChanged(std::wstring value)
     SetValue(value.c_str());
 }
 
+void CXTPPropertyGridItem::ChangeValue(std::wstring value)
+{
+    if (!m_grid)
+    {
+        OnValueChanged(std::move(value));
+        return;
+    }
+    Toolkit::Detail::HandlerScope scope(Toolkit::Detail::PropertyGridAccess::Handlers(*m_grid));
+    OnValueChanged(std::move(value));
+}
+
 BOOL CXTPPropertyGridItem::OnDrawItemValue(HDC, RECT)
 {
     return FALSE;

@@ -170,6 +170,10 @@ public:
 
     // The user (or the code for it) entered a value; the base takes it as the value.
     virtual void OnValueChanged(std::wstring value);
+    // Runs OnValueChanged as the window does for the user's entry: the item (and the grid) may be
+    // removed meanwhile and are deleted only once the outermost handler has returned. The item
+    // may be gone when this returns.
+    void ChangeValue(std::wstring value);
     // TRUE: the value has been drawn, the grid draws no text. The rectangle is GetValueRect in
     // the device context's coordinates.
     virtual BOOL OnDrawItemValue(HDC dc, RECT valueRect);

@@ -133,7 +133,8 @@ HBSTATUS __cdecl HB_PropertyGridItem::SetValue(const wchar_t* text)
         return HB_REFUSED;
     try
     {
-        OnValueChanged(TextOrEmpty(text));
+        // The property may rebuild the grid from its SetValueText: this row may be gone after.
+        ChangeValue(TextOrEmpty(text));
         return HB_OK;
     }
     catch (...)

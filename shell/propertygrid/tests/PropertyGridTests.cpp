@@ -169,28 +169,36 @@ TEST_F(PropertyGridTest, DetachingWhileOtherThreadsCallIsClean)
     for (IHBPropertyEnum*& list : lists)
         list = HBT_CreatePropertyList(HBT_LIST_ATTACH_FAILS);
     std::atomic<bool> go{false};
+    std::atomic<int> calls{0};
     std::atomic<int> refused{0};
     std::vector<std::thread> callers;
+    // Each caller sets and clears lists until the detach refuses it (or gives up after many).
     for (int t = 0; t < 4; ++t)
         callers.emplace_back([&, t] {
             while (!go)
                 std::this_thread::yield();
-            for (int i = 0; i < 2000; ++i)
+            for (int i = 0; i < 1000000; ++i)
             {
                 const HBSTATUS set = grid->SetObject(lists[(t + i) % 4]);
                 const HBSTATUS clear = grid->ClearObject(lists[t]);
                 EXPECT_TRUE(set == HB_OK || set == HB_REFUSED) << set;
                 EXPECT_TRUE(clear == HB_OK || clear == HB_MISMATCH || clear == HB_REFUSED) << clear;
+                ++calls;
                 if (set == HB_REFUSED)
+                {
                     ++refused;
+                    return;
+                }
             }
         });
     go = true;
-    Sleep(5);
+    // Detached while they are calling.
+    while (calls < 400)
+        std::this_thread::yield();
     builtIns->DetachPropertyGrid();
     for (std::thread& caller : callers)
         caller.join();
-    EXPECT_GT(refused.load(), 0) << "calls after the detach were refused";
+    EXPECT_EQ(refused.load(), 4) << "calls after the detach were refused";
     EXPECT_FALSE(builtIns->PropertyGrid().CurrentList());
     for (IHBPropertyEnum* list : lists)
         list->Release();
@@ -354,7 +362,9 @@ TEST_F(PropertyGridTest, ARowsEventMayHandTheGridANewList)
     ASSERT_EQ(Show(HBT_LIST_RESETTING), HB_OK);
     auto* trigger = dynamic_cast<HB_PropertyGridItem*>(Find(L"Trigger"));
     ASSERT_NE(trigger, nullptr);
-    trigger->OnValueChanged(L"go");
+    // Through the row's sink, as a module does it (not from inside the window's handler): the
+    // row goes while its value change runs.
+    EXPECT_EQ(static_cast<IHBPropertySink*>(trigger)->SetValue(L"go"), HB_OK);
     EXPECT_EQ(Find(L"Trigger"), nullptr);
     EXPECT_NE(Find(L"First"), nullptr);
     HBT_SetResetHook(nullptr);
