@@ -5,7 +5,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 deps="${HB_DEPS_DIR:-$here/deps}"
 
 packages=(g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev
-          wine wine32:i386 wine64 xvfb xauth x11-apps imagemagick
+          wine wine32:i386 wine64 fonts-wine xvfb xauth x11-apps imagemagick
           googletest libboost-dev cmake ninja-build dpkg-dev zlib1g-dev)
 
 missing=()

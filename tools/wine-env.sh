@@ -24,6 +24,12 @@ hb_ensure_wine_prefix() {
     wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d '' /f </dev/null >/dev/null 2>&1 &&
       wineserver -w && touch "$WINEPREFIX/.hb-no-audio"
   fi
+  # Wine draws caption buttons, scroll arrows and menu marks with Marlett, which this Wine does
+  # not find in its own data folder: without it they show as letters.
+  fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if [ ! -f "$fonts/marlett.ttf" ] && [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+    mkdir -p "$fonts" && cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+  fi
   # A fresh prefix has no printer (no 32-bit CUPS): a PostScript printer on the FILE: port becomes
   # the default, so that printing and print preview can be tested. The tool comes with the build.
   if [ ! -f "$WINEPREFIX/.hb-printer" ] && [ -f "$build/bin/hb_add_test_printer.exe" ]; then

@@ -699,9 +699,11 @@ void CXTPDockingPaneManager::SlideOut(CXTPDockingPane* pane, bool setFocus)
 {
     if (!Alive() || !pane || !pane->m_group || !pane->m_group->hidden || pane->m_closed)
         return;
-    m_site->Slide()->Open(pane, setFocus);
+    // Active through SetActivePane, so that the docked pane that was active does not keep its lit
+    // caption; first, so that the docked panes are drawn again under the slide-out, not over it.
     if (setFocus)
-        m_activePane = pane;
+        SetActivePane(pane);
+    m_site->Slide()->Open(pane, setFocus);
 }
 
 void CXTPDockingPaneManager::CollapseSlideOut()

@@ -26,7 +26,8 @@ wxBitmap PictureBitmap(const CXTPImageManager* images, int id, int size, bool en
 {
     const CXTPImageManagerIcon* icon = images ? images->GetImage(static_cast<UINT>(id), size) : nullptr;
     Pixels pixels;
-    if (!icon || !ReadPixels(icon->GetAlphaBitmap(enabled ? xtpImageNormal : xtpImageDisabled), pixels))
+    // Disabled: the faded picture that the tool bars and menus show too.
+    if (!icon || !ReadPixels(enabled ? icon->GetAlphaBitmap(xtpImageNormal) : icon->GetFadedBitmap(), pixels))
     {
         // A transparent picture of the size: buttons without one still line up.
         wxImage blank(size, size);
@@ -49,7 +50,7 @@ wxBitmap PictureBitmap(const CXTPImageManager* images, int id, int size, bool en
         rgb[3 * i] = straight((p >> 16) & 0xFF);
         rgb[3 * i + 1] = straight((p >> 8) & 0xFF);
         rgb[3 * i + 2] = straight(p & 0xFF);
-        alpha[i] = static_cast<unsigned char>(enabled ? a : a / 3);
+        alpha[i] = static_cast<unsigned char>(a);
     }
     return wxBitmap(image);
 }

@@ -3,7 +3,7 @@
 #include "AppSettings.h"
 #include "SettingsFiles.h"
 #include "app/InstanceMutex.h"
-#include "app/ProgramFiles.h"
+#include "programfiles/ProgramFiles.h"
 #include "app/ShowCommand.h"
 #include "builtins/BuiltIns.h"
 #include "layouts/LayoutSelection.h"
@@ -35,6 +35,7 @@ std::atomic<HB_Application*> g_application{nullptr};
 
 using Shared::Utils::GlobalOptions;
 namespace Option = Shared::Utils::Option;
+namespace Files = Shared::Utils;
 
 const Harbor::StdLib::MetaClass& SettingsRoot()
 {
@@ -92,7 +93,8 @@ BOOL HB_Application::InitInstance()
     // 1. Help only.
     if (options.HasLetter(Option::Help))
     {
-        MessageBoxW(nullptr, ResourceString(kHelpTextId).c_str(), ResourceString(kHelpCaptionId).c_str(),
+        MessageBoxW(nullptr, Files::ResourceString(Files::kHelpTextId).c_str(),
+                    Files::ResourceString(Files::kHelpCaptionId).c_str(),
                     MB_OK | MB_ICONINFORMATION);
         return TRUE;
     }
@@ -263,8 +265,8 @@ void HB_Application::LoadApplicationSettings()
     const Shared::Utils::ArgumentList& options = GlobalOptions();
     HB_GlobalAppSettings& settings = Settings();
     HBSTATUS status = HB_OK;
-    const std::wstring layout = options.HasLetter(Option::Layout) ? LayoutFilePath(options.GetValue(Option::Layout)) : L"";
-    if (!layout.empty() && IsExistingFile(layout))
+    const std::wstring layout = options.HasLetter(Option::Layout) ? Files::LayoutFilePath(options.GetValue(Option::Layout)) : L"";
+    if (!layout.empty() && Files::IsExistingFile(layout))
     {
         status = LoadSettingsFromFile(layout, &settings, SettingsRoot());
         if (status == HB_OK && options.HasLetter(Option::PrettyCopy))

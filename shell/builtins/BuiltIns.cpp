@@ -316,42 +316,39 @@ CXTPDockingPaneManager* PaneManager() noexcept
     HB_MainWindow* main = MainWindowOfApplication();
     return main && GuiSettings().UseDockingPanes ? main->GetDockingPaneManager() : nullptr;
 }
+
+// A docking-pane service: 8 without a record, 1 without a pane manager, else what act answers.
+template <class Param, class Act>
+HBSTATUS OnPaneManager(Param* param, Act act)
+{
+    ShellState state;
+    if (!param)
+        return HB_INVALID;
+    CXTPDockingPaneManager* manager = PaneManager();
+    return manager ? act(*manager, *param) : static_cast<HBSTATUS>(HB_NOTIMPL);
+}
 } // namespace
 
 HBSTATUS HB_BuiltIns::DockingPaneShow(Harbor::DockingPaneID_Param* param)
 {
-    ShellState state;
-    if (!param)
-        return HB_INVALID;
-    CXTPDockingPaneManager* manager = PaneManager();
-    return manager ? ShowPane(*manager, param->paneId) : static_cast<HBSTATUS>(HB_NOTIMPL);
+    return OnPaneManager(param, [](CXTPDockingPaneManager& manager, auto& p) { return ShowPane(manager, p.paneId); });
 }
 
 HBSTATUS HB_BuiltIns::DockingPaneClose(Harbor::DockingPaneID_Param* param)
 {
-    ShellState state;
-    if (!param)
-        return HB_INVALID;
-    CXTPDockingPaneManager* manager = PaneManager();
-    return manager ? ClosePane(*manager, param->paneId) : static_cast<HBSTATUS>(HB_NOTIMPL);
+    return OnPaneManager(param, [](CXTPDockingPaneManager& manager, auto& p) { return ClosePane(manager, p.paneId); });
 }
 
 HBSTATUS HB_BuiltIns::DockingPaneSelect(Harbor::DockingPaneID_Param* param)
 {
-    ShellState state;
-    if (!param)
-        return HB_INVALID;
-    CXTPDockingPaneManager* manager = PaneManager();
-    return manager ? SelectPane(*manager, param->paneId) : static_cast<HBSTATUS>(HB_NOTIMPL);
+    return OnPaneManager(param, [](CXTPDockingPaneManager& manager, auto& p) { return SelectPane(manager, p.paneId); });
 }
 
 HBSTATUS HB_BuiltIns::DockingPaneIsClosed(Harbor::DockingPaneState_Param* param)
 {
-    ShellState state;
-    if (!param)
-        return HB_INVALID;
-    CXTPDockingPaneManager* manager = PaneManager();
-    return manager ? IsPaneClosed(*manager, param->paneId, param->isClosed) : static_cast<HBSTATUS>(HB_NOTIMPL);
+    return OnPaneManager(param, [](CXTPDockingPaneManager& manager, auto& p) {
+        return IsPaneClosed(manager, p.paneId, p.isClosed);
+    });
 }
 
 // --- printing --------------------------------------------------------------------------------

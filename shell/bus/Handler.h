@@ -247,6 +247,11 @@ protected:
         m_commands.clear();
     }
 
+public:
+    // Whether a command of T's map runs for the id.
+    bool HandlesCommand(uint32_t commandId) const { return m_commands.count(commandId) != 0; }
+
+protected:
     // Filled by T's constructor; an id entered twice throws 2.
     void AddCommand(uint32_t commandId, Command member) { Insert(m_commands, commandId, member); }
     void AddUpdate(uint32_t commandId, Update member) { Insert(m_updates, commandId, member); }

@@ -2,7 +2,7 @@
 
 #include "AppSettings.h"
 #include "app/Application.h"
-#include "app/ProgramFiles.h"
+#include "programfiles/ProgramFiles.h"
 #include "builtins/BuiltIns.h"
 #include "builtins/CmdUI.h"
 #include "building/CommandBarsOptions.h"
@@ -62,7 +62,7 @@ std::shared_ptr<std::wstring> StringOf(const wchar_t* name)
 std::wstring ThemesFolder()
 {
     wchar_t path[MAX_PATH];
-    const std::wstring program = ProgramFolder();
+    const std::wstring program = Shared::Utils::ProgramFolder();
     if (program.empty() || !PathCombineW(path, program.c_str(), HB_GlobalAppSettings::Instance().ThemesDir.c_str()) ||
         !PathAddBackslashW(path))
         return {};
@@ -248,7 +248,9 @@ BOOL HB_MainFrameCommon<Frame>::OnCmdMsg(UINT id, int code, void* extra)
         FireCommand(id);
         return Frame::OnCmdMsg(id, code, extra);
     }
-    if (code != AppFrame::kUpdateCommandUI || id >= 0x8000 || !extra)
+    if (code == AppFrame::kUpdateCommandUI && id >= 0x8000 && extra)
+        return UpdateOwnCommand(id, *static_cast<AppFrame::CmdUI*>(extra));
+    if (code != AppFrame::kUpdateCommandUI || !extra)
         return Frame::OnCmdMsg(id, code, extra);
     CXTPControl* control = CXTPControl::FromUI(static_cast<AppFrame::CmdUI*>(extra));
     if (!control)
@@ -260,6 +262,20 @@ BOOL HB_MainFrameCommon<Frame>::OnCmdMsg(UINT id, int code, void* extra)
     if (control->GetCommandBar())
         return Frame::OnCmdMsg(id, code, extra); // popups
     return UpdateThroughEvent(id, extra);
+}
+
+template <class Frame>
+BOOL HB_MainFrameCommon<Frame>::UpdateOwnCommand(UINT id, AppFrame::CmdUI& state)
+{
+    if (Frame::OnCmdMsg(id, AppFrame::kUpdateCommandUI, &state) || state.AnySetterCalled())
+        return TRUE;
+    // The built-ins run their commands from the command event and have no updates: a command
+    // they carry out is available, as a command handler in the routing chain would make it.
+    HB_BuiltIns* builtIns = BuiltIns();
+    if (!builtIns || !builtIns->HandlesCommand(id))
+        return FALSE;
+    state.Enable(TRUE);
+    return TRUE;
 }
 
 template <class Frame>

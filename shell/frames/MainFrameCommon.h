@@ -5,6 +5,7 @@
 // screen, layout switches and the shut-down sequence of the windowed shell.
 #include "frames/MainWindow.h"
 
+#include "appframe/CmdUI.h"
 #include "toolkit/StatusBar.h"
 #include "toolkit/XTPFrameWnd.h"
 
@@ -87,6 +88,8 @@ private:
     // Deletes the pane manager after the descriptors forgot its panes.
     void ForgetPaneManager() noexcept;
     void FireCommand(UINT id);
+    // Updates of ids from 0x8000 on: the routing chain's, else enabled when the built-ins run it.
+    BOOL UpdateOwnCommand(UINT id, AppFrame::CmdUI& state);
     BOOL UpdateThroughEvent(UINT id, void* extra);
     void ShutDown();
 

@@ -4,27 +4,18 @@
 #include "AppSettings.h"
 #include "bus/Client.h"
 #include "bus/Framework.h"
+#include "programfiles/ProgramFiles.h"
 #include "strings/StringTable.h"
 
 namespace Harbor_Base
 {
 namespace
 {
-std::wstring ProgramFolder()
-{
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length < MAX_PATH ? length : 0);
-    const std::size_t slash = folder.find_last_of(L"\\/");
-    folder.resize(slash == std::wstring::npos ? 0 : slash);
-    return folder;
-}
-
 ModuleEnvironment ShellEnvironment()
 {
     ModuleEnvironment environment;
     environment.framework = &HB_Framework::Instance();
-    environment.programFolder = ProgramFolder();
+    environment.programFolder = Shared::Utils::ProgramFolder();
     environment.pluginsDirs = [] { return HB_GlobalAppSettings::Instance().PluginsDirs; };
     environment.configurationPath = [] {
         wchar_t path[MAX_PATH];

@@ -1,6 +1,7 @@
 #include "service/ServiceHost.h"
 
 #include "cmdline/ShellOptions.h"
+#include "programfiles/ProgramFiles.h"
 
 #include <algorithm>
 #include <limits>
@@ -41,21 +42,6 @@ DWORD ReadMilliseconds(const std::wstring& text)
     return static_cast<DWORD>(value);
 }
 
-std::wstring RunningProgram()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;)
-    {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size())
-        {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
 class Handle
 {
 public:
@@ -86,7 +72,7 @@ void DefaultMessage(const std::wstring& text, const wchar_t* caption, UINT icon)
 } // namespace
 
 ServiceHost::ServiceHost(const wchar_t* extraArguments)
-    : ServiceHost(extraArguments, GetCommandLineW(), RunningProgram())
+    : ServiceHost(extraArguments, GetCommandLineW(), Shared::Utils::ProgramPath())
 {
 }
 

@@ -5,9 +5,8 @@
 
 #include "appframe/ModuleState.h"
 #include "cmdline/ShellOptions.h"
+#include "programfiles/ProgramFiles.h"
 #include "strings/StringTable.h"
-
-#include <shlwapi.h>
 
 namespace Harbor_Base
 {
@@ -15,16 +14,6 @@ namespace
 {
 constexpr DWORD kSplashExStyle = WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
 constexpr DWORD kSplashStyle = WS_POPUP | WS_VISIBLE;
-
-std::wstring ProgramFolder()
-{
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return std::wstring();
-    PathRemoveFileSpecW(path);
-    return path;
-}
 
 // The class once per module: arrow cursor, no icon, no background (the layered updates draw).
 bool RegisterSplashClass(HINSTANCE instance)
@@ -50,7 +39,7 @@ SplashEnvironment SplashEnvironment::Shell()
     SplashEnvironment environment;
     environment.picture.fromLayoutFolder =
         options.HasLetter(Shared::Utils::Option::Layout) && !options.GetValue(Shared::Utils::Option::Layout).empty();
-    environment.picture.programFolder = ProgramFolder();
+    environment.picture.programFolder = Shared::Utils::ProgramFolder();
     environment.picture.resources = AppFrame::AppModuleState().resources;
     return environment;
 }

@@ -123,6 +123,17 @@ protected:
     RECT ClientRect() const { return RectIn(frame.m_hWnd, client); }
     RECT HostRect(CXTPDockingPane* pane) const { return RectIn(frame.m_hWnd, pane->GetParentFrame()); }
     bool Shown(CXTPDockingPane* pane) const { return IsWindowVisible(pane->GetParentFrame()) != FALSE; }
+    // The colour of a docked pane's caption as drawn, in its middle just above the pane's window.
+    COLORREF CaptionColour(CXTPDockingPane* pane) const
+    {
+        RedrawWindow(frame.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        PumpPending();
+        const RECT host = HostRect(pane);
+        HDC dc = GetDC(frame.m_hWnd);
+        const COLORREF colour = GetPixel(dc, (host.left + host.right) / 2, host.top - 6);
+        ReleaseDC(frame.m_hWnd, dc);
+        return colour;
+    }
 
     SdiFrame frame;
     HWND client = nullptr;
@@ -319,6 +330,24 @@ TEST_F(Panes, ClosedPanesLeaveTheirTabsAndComeBackWhenShown)
     EXPECT_TRUE(Shown(second));
     EXPECT_TRUE(first->IsClosed());
     EXPECT_EQ(second->GetTabbedPanes(), (std::vector<CXTPDockingPane*>{first, second}));
+}
+
+TEST_F(Panes, ASlidOutPaneTakesTheLitCaptionFromTheActiveDockedOne)
+{
+    CXTPDockingPane* left = manager->CreatePane(1, Size(180, 200), xtpDockingPaneDirectionLeft);
+    CXTPDockingPane* right = manager->CreatePane(2, Size(180, 200), xtpDockingPaneDirectionRight);
+    CXTPDockingPane* hidden = manager->CreatePane(3, Size(180, 150), xtpDockingPaneDirectionBottom);
+    hidden->Hide();
+    left->Select();
+    PumpPending();
+    ASSERT_TRUE(left->IsActive());
+    ASSERT_NE(CaptionColour(left), CaptionColour(right)) << "the active caption is lit";
+
+    manager->ShowPane(hidden);
+    PumpPending();
+    EXPECT_TRUE(hidden->IsActive());
+    EXPECT_FALSE(left->IsActive());
+    EXPECT_EQ(CaptionColour(left), CaptionColour(right));
 }
 
 TEST_F(Panes, AutoHiddenPanesLeaveAButtonOnTheEdgeAndSlideOut)

@@ -6,28 +6,13 @@
  * client area; its width sets the window's. A night-blue field that lightens to the right, a
  * band of soft swells along its bottom and, at the left, an hourglass in a ring. The settings
  * picture (61 x 61, with alpha) stands in the settings dialog's white header: a blue gear. */
+#include "paint_colors.h"
 #include "png_writer.h"
 
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 
-typedef struct { double r, g, b; } rgb;
-
-static double clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
-static double smoothstep(double e0, double e1, double x)
-{
-    const double t = clamp01((x - e0) / (e1 - e0));
-    return t * t * (3 - 2 * t);
-}
-static rgb hex(unsigned v) { rgb c = {((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0}; return c; }
-static rgb mix(rgb a, rgb b, double t)
-{
-    rgb c = {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-    return c;
-}
-/* Coverage of a pixel by a shape given as a signed distance at its centre (one-pixel ramp). */
-static double coverage(double distance) { return clamp01(0.5 - distance); }
 static unsigned char byte_of(double v) { return (unsigned char)lround(clamp01(v) * 255); }
 
 /* --- long-operation banner ------------------------------------------------------------------ */

@@ -297,6 +297,26 @@ TEST_F(FrameTest, UpdatesOfModuleControlsGoToTheEventAndUnansweredOnesAreDisable
     EXPECT_FALSE(orphan->GetEnabled()) << "no module answered it";
 }
 
+TEST_F(FrameTest, TheShellsOwnCommandsAreEnabledWhenTheBuiltInsRunThem)
+{
+    HB_MainFrame_SDI& frame = Sdi();
+    Observer observer;
+    observer.ownedId = 0x8100; // the event never sees ids from 0x8000 on
+    struct Case
+    {
+        UINT id;
+        bool enabled;
+    };
+    const Case cases[] = {{0x8001, true}, {0x8004, true}, {0x8008, true}, {0x800A, true}, {0x8100, false}};
+    auto* bar = new CXTPCommandBar();
+    for (const Case& c : cases)
+        bar->GetControls()->Add(xtpControlTypeButton, c.id);
+    frame.GetCommandBars()->Add(bar);
+    frame.OnIdleUpdateCmdUI();
+    for (const Case& c : cases)
+        EXPECT_EQ(bar->GetControls()->FindControl(c.id)->GetEnabled() != FALSE, c.enabled) << std::hex << c.id;
+}
+
 TEST(WindowMenu, ItemsUpToIndex1024AreAddedAndNothingBeyond)
 {
     HMENU menu = CreatePopupMenu();

@@ -65,8 +65,11 @@ public:
         ++creates;
         if (createStatus != HB_OK)
             return createStatus;
-        window = CreateWindowExW(0, L"STATIC", L"view", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent, nullptr, nullptr,
-                                 nullptr);
+        if (made == Made::Child)
+            window = CreateWindowExW(0, L"STATIC", L"view", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent, nullptr,
+                                     nullptr, nullptr);
+        else if (made == Made::TopLevel)
+            window = CreateWindowExW(0, L"STATIC", L"view", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         *out = window;
         return HB_OK;
     }
@@ -84,6 +87,9 @@ public:
     int creates = 0;
     int destroyedCalls = 0;
     HBSTATUS createStatus = HB_OK;
+    // What a successful CreateWindow hands back: a child of the parent, nothing, or a window
+    // outside the pane.
+    enum class Made { Child, None, TopLevel } made = Made::Child;
     bool refuse = false;
     HWND window = nullptr;
 };
@@ -475,6 +481,22 @@ TEST_F(ModuleViews, AFailedWindowLeavesThePaneEmpty)
     EXPECT_EQ(KitPane()->GetChild(), nullptr);
 }
 
+TEST_F(ModuleViews, ASuccessWithoutAChildWindowOfThePaneFails)
+{
+    for (TestView::Made made : {TestView::Made::None, TestView::Made::TopLevel})
+    {
+        SCOPED_TRACE(static_cast<int>(made));
+        TestView view;
+        view.made = made;
+        EXPECT_EQ(Descriptor().SetWindow(&view), HB_FAIL);
+        EXPECT_EQ(view.refs, 1);
+        EXPECT_EQ(Descriptor().view, nullptr);
+        EXPECT_EQ(KitPane()->GetChild(), nullptr);
+        if (view.window)
+            DestroyWindow(view.window);
+    }
+}
+
 TEST_F(ModuleViews, AModuleThatDestroysItsWindowClosesThePane)
 {
     TestView view;
@@ -621,12 +643,14 @@ TEST_F(Layouts, ADamagedPaneLayoutLeavesTheBarsToTheSettingsOnce)
     Start(settings);
     ASSERT_EQ(SelectDefault(), 1);
     panes->DockPane(panes->FindPane(2), xtpDockingPaneDirectionRight);
+    Active().fullscreen = true;
     Close();
     app.WriteProfileString(L"Layout 10", L"Group0", L"broken");
     Start(settings);
     ASSERT_EQ(SelectDefault(), 1);
     EXPECT_EQ(ToolBars(), 2);
     EXPECT_EQ(PaneOf(2).pane->GetPlacement().direction, xtpDockingPaneDirectionLeft);
+    EXPECT_FALSE(Active().fullscreen) << "the stored flag goes with the state that did not load";
     EXPECT_FALSE(Active().activationFailed);
 }
 

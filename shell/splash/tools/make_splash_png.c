@@ -5,6 +5,7 @@
  * beam, and the water line as a wave; the lower part is plain light paper on which the splash
  * window draws its labels and progress texts in black (the boxes of the default settings lie at
  * x 24 to 456, y 150 to 274, where the card is opaque). */
+#include "paint_colors.h"
 #include "png_writer.h"
 
 #include <math.h>
@@ -16,23 +17,9 @@ enum { WIDTH = 480, HEIGHT = 300 };
 /* The card inside the picture; the margin holds the shadow. */
 static const double card_left = 8, card_top = 6, card_right = 472, card_bottom = 292, card_radius = 12;
 
-typedef struct { double r, g, b; } rgb;
 typedef struct { double r, g, b, a; } rgba; /* premultiplied */
 
 static rgba canvas[HEIGHT][WIDTH];
-
-static double clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
-static double smoothstep(double e0, double e1, double x)
-{
-    const double t = clamp01((x - e0) / (e1 - e0));
-    return t * t * (3 - 2 * t);
-}
-static rgb hex(unsigned v) { rgb c = {((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0}; return c; }
-static rgb mix(rgb a, rgb b, double t)
-{
-    rgb c = {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-    return c;
-}
 
 /* Signed distance from a point to a rounded rectangle (negative inside). */
 static double rounded_rect_distance(double x, double y, double l, double t, double r, double b, double radius)
@@ -50,8 +37,6 @@ static double circle_distance(double x, double y, double cx, double cy, double r
     return hypot(x - cx, y - cy) - radius;
 }
 
-/* Coverage of a pixel by a shape given as a signed distance at its centre (one-pixel ramp). */
-static double coverage(double distance) { return clamp01(0.5 - distance); }
 
 /* Inside a convex polygon whose corners run clockwise on the screen. */
 static int inside_convex(const double (*pts)[2], int n, double x, double y)

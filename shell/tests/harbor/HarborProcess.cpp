@@ -239,13 +239,16 @@ BOOL CALLBACK CollectChild(HWND window, LPARAM context)
 }
 } // namespace
 
-bool ClickPaneCloseButton(HWND main, HWND paneWindow)
+HWND PaneGroupOf(HWND main, HWND paneWindow)
 {
     HWND group = paneWindow;
     while (group && GetParent(GetParent(group)) != main)
         group = GetParent(group);
-    if (!group)
-        return false;
+    return group;
+}
+
+void ClickCaptionCloseButton(HWND group)
+{
     HWND site = GetParent(group);
     RECT rect{};
     GetWindowRect(group, &rect);
@@ -254,7 +257,6 @@ bool ClickPaneCloseButton(HWND main, HWND paneWindow)
     PostMessageW(site, WM_MOUSEMOVE, 0, at);
     PostMessageW(site, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageW(site, WM_LBUTTONUP, 0, at);
-    return true;
 }
 
 bool SaveScreenshot(const wchar_t* name)

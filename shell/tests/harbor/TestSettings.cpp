@@ -88,34 +88,31 @@ void SetTestMainWindow(HB_GlobalAppSettings& settings, const std::wstring& name,
     gui.Height = height;
 }
 
-void DropPictureResources(HB_GlobalAppSettings& settings)
+void DropPictures(HB_AppLayout& layout)
 {
-    for (HB_AppLayout* layout : settings.GUIParams.Layouts)
-    {
-        auto& resources = layout->Resources;
-        resources.erase(std::remove_if(resources.begin(), resources.end(),
-                                       [](HB_Resource_Descriptor* resource) {
-                                           const bool picture = dynamic_cast<HB_ImageResource_Descriptor*>(resource) ||
-                                                                dynamic_cast<HB_IconResource_Descriptor*>(resource);
-                                           if (picture)
-                                               delete resource;
-                                           return picture;
-                                       }),
-                        resources.end());
-    }
+    auto& resources = layout.Resources;
+    resources.erase(std::remove_if(resources.begin(), resources.end(),
+                                   [](HB_Resource_Descriptor* resource) {
+                                       const bool picture = dynamic_cast<HB_ImageResource_Descriptor*>(resource) ||
+                                                            dynamic_cast<HB_IconResource_Descriptor*>(resource);
+                                       if (picture)
+                                           delete resource;
+                                       return picture;
+                                   }),
+                    resources.end());
 }
 
-bool CopySplashPictureToLayouts()
+bool CopyPictureToLayouts(unsigned id)
 {
     HMODULE program = ProgramResources();
-    HRSRC resource = FindResourceW(program, MAKEINTRESOURCEW(1001), L"PNG");
+    HRSRC resource = FindResourceW(program, MAKEINTRESOURCEW(id), L"PNG");
     HGLOBAL loaded = resource ? LoadResource(program, resource) : nullptr;
     const void* data = loaded ? LockResource(loaded) : nullptr;
     if (!data)
         return false;
     const std::wstring folder = ProgramFolder() + L"layouts";
     CreateDirectoryW(folder.c_str(), nullptr);
-    HANDLE file = CreateFileW((folder + L"\\1001.png").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    HANDLE file = CreateFileW((folder + L"\\" + std::to_wstring(id) + L".png").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;

@@ -24,11 +24,15 @@ void AddString(HB_GlobalAppSettings& settings, const std::wstring& nameSpace, co
 // screen with the size.
 void SetTestMainWindow(HB_GlobalAppSettings& settings, const std::wstring& name, bool mdi, int width, int height);
 
-// Drops the layouts' image and icon resources: pictures read from files would need the files
-// beside a layout given with -l.
-void DropPictureResources(HB_GlobalAppSettings& settings);
+// Pictures from files (-l) need the files: without them the layout's bars go without pictures.
+void DropPictures(HB_AppLayout& layout);
 
-// Copies the program's splash picture (PNG resource 1001) to layouts\1001.png, where a run with
-// -l looks for it.
-bool CopySplashPictureToLayouts();
+// Copies the program's PNG resource `id` to layouts\<id>.png, where a run with -l looks for the
+// pictures of the layouts' resources.
+bool CopyPictureToLayouts(unsigned id);
+// The splash picture (PNG resource 1001).
+inline bool CopySplashPictureToLayouts()
+{
+    return CopyPictureToLayouts(1001);
+}
 } // namespace HarborTest

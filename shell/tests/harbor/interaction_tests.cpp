@@ -45,6 +45,20 @@ bool PressInMenu(const HarborProcess& harbor, std::initializer_list<UINT> keys)
     return true;
 }
 
+// Right-clicks the tab at the point until its menu is up: the tab strip follows new documents at
+// idle time, so under load the first click may come before the tab is there.
+bool OpenTabMenu(const HarborProcess& harbor, HWND main, HWND client, POINT onTab)
+{
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        SetForegroundWindow(main);
+        PostMessageW(main, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(client), MAKELPARAM(onTab.x, onTab.y));
+        if (harbor.WaitForWindow(L"#32768", 1000))
+            return true;
+    }
+    return false;
+}
+
 // A top-level window of the process other than the given ones, visible, waiting for it.
 HWND OtherWindow(const HarborProcess& harbor, std::initializer_list<HWND> known)
 {
@@ -75,14 +89,15 @@ TEST(TabMenu, OffersTheShellItemsAndTheViewsOwnAndRoutesTheirCommands)
     HarborProcess harbor(L"--no-splash -l " + file, {{L"HBT_DOCS", L"2"}});
     const HWND main = harbor.WaitForWindow(L"HarborTest tabmenu");
     ASSERT_NE(main, nullptr);
+    // The main window stands before the module opens its documents: their tabs first.
+    ASSERT_TRUE(harbor.WaitForLog("createwindow 1 ok"));
     const HWND client = ChildOfClass(main, L"MDIClient");
     ASSERT_NE(client, nullptr);
     RECT strip;
     GetWindowRect(client, &strip); // the tabs stand in the client's frame, above its client area
     const POINT onFirstTab{strip.left + 30, strip.top + 10};
 
-    SetForegroundWindow(main);
-    PostMessageW(main, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(client), MAKELPARAM(onFirstTab.x, onFirstTab.y));
+    ASSERT_TRUE(OpenTabMenu(harbor, main, client, onFirstTab));
     // Close, Close all but this, the module's item (the disabled one after it is skipped).
     ASSERT_TRUE(PressInMenu(harbor, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}));
     EXPECT_TRUE(harbor.WaitForLog("contextcommand 0 0"));
@@ -90,8 +105,7 @@ TEST(TabMenu, OffersTheShellItemsAndTheViewsOwnAndRoutesTheirCommands)
     EXPECT_TRUE(harbor.HasLog("fillmenu 0 0x1 0x1 0xffff 0xffff 0x0"));
 
     // "Close all but this" on the first tab closes the second document.
-    SetForegroundWindow(main);
-    PostMessageW(main, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(client), MAKELPARAM(onFirstTab.x, onFirstTab.y));
+    ASSERT_TRUE(OpenTabMenu(harbor, main, client, onFirstTab));
     ASSERT_TRUE(PressInMenu(harbor, {VK_DOWN, VK_DOWN, VK_RETURN}));
     EXPECT_TRUE(harbor.WaitForLog("windowgone 1"));
     EXPECT_FALSE(harbor.HasLog("windowgone 0"));

@@ -1,12 +1,16 @@
 // Docking panes of a C test module in harbor.exe: panes that ask their module for windows, the
 // pane services, closes the module's view refuses, a module that destroys or replaces its pane
 // window, layout switches with the lent panes going stale, the close sequence, the pane state
-// across a restart, and a screenshot of docked, tabbed and auto-hidden panes.
+// across a restart, pane switch buttons of a ribbon, and screenshots of docked, tabbed and
+// auto-hidden panes under tool bars and under a ribbon.
 #include "HarborProcess.h"
 #include "TestSettings.h"
 
 #include "descriptors/AppLayout.h"
+#include "descriptors/CommandBarDescriptors.h"
+#include "descriptors/ControlDescriptors.h"
 #include "descriptors/DockingPaneDescriptor.h"
+#include "descriptors/ResourceDescriptors.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +44,6 @@ HB_DockingPane_Descriptor* MakePane(std::uint32_t id, XTPDockingPaneDirection di
 // own, so that state stored by other tests is not loaded here.
 void AddPanes(HB_GlobalAppSettings& settings, std::int32_t version)
 {
-    DropPictureResources(settings);
     for (HB_AppLayout* layout : settings.GUIParams.Layouts)
     {
         layout->version = version;
@@ -62,12 +65,89 @@ void AddPanes(HB_GlobalAppSettings& settings, std::int32_t version)
     }
 }
 
-std::wstring PaneLayout(const std::wstring& name, bool mdi, std::int32_t version)
+template <class Control>
+Control* MakeControl(std::int32_t id, const wchar_t* caption)
 {
+    auto* control = new Control;
+    control->id = id;
+    control->Caption = caption;
+    control->Category = L"Панели";
+    control->Enabled = true;
+    control->Wrap = true;
+    return control;
+}
+
+HB_ControlPaneSwitch_Descriptor* MakeSwitch(std::int32_t id, const wchar_t* caption, std::uint32_t pane, bool toggle)
+{
+    auto* control = MakeControl<HB_ControlPaneSwitch_Descriptor>(id, caption);
+    control->paneID = pane;
+    control->toggleMode = toggle;
+    return control;
+}
+
+HB_RibbonGroup_Descriptor* MakeGroup(std::uint32_t id, const wchar_t* name, HB_ControlList controls)
+{
+    auto* group = new HB_RibbonGroup_Descriptor;
+    group->id = id;
+    group->name = name;
+    group->Controls = std::move(controls);
+    return group;
+}
+
+// The group names by which the tests find the switch buttons' panels.
+constexpr wchar_t kShowGroup[] = L"Просмотр", kToggleGroup[] = L"Сводка";
+
+// Layout 2000's bars replaced by a ribbon: lighting buttons (module commands), a group with a
+// switch button that shows pane 1, one with a toggling switch button of pane 5, and a second tab.
+void UseRibbon(HB_AppLayout& layout)
+{
+    for (HB_CommandBar_Descriptor* bar : layout.CommandBars)
+        delete bar;
+    auto* ribbon = new HB_RibbonBar_Descriptor;
+    ribbon->id = 300;
+    ribbon->Title = L"Лента";
+    ribbon->Visible = true;
+    auto* home = new HB_RibbonTab_Descriptor;
+    home->id = 1;
+    home->name = L"Главная";
+    home->Groups = {MakeGroup(11, L"Освещение",
+                              {MakeControl<HB_ControlButton_Descriptor>(200, L"Рабочее"),
+                               MakeControl<HB_ControlButton_Descriptor>(201, L"Дежурное"),
+                               MakeControl<HB_ControlButton_Descriptor>(202, L"Выключить")}),
+                    MakeGroup(12, kShowGroup, {MakeSwitch(206, L"Журнал", 1, false)}),
+                    MakeGroup(13, kToggleGroup, {MakeSwitch(208, L"Статистика", 5, true)})};
+    auto* second = new HB_RibbonTab_Descriptor;
+    second->id = 2;
+    second->name = L"Настройка";
+    second->Groups = {MakeGroup(21, L"Приложение", {MakeControl<HB_ControlButton_Descriptor>(32772, L"Настройка"),
+                                                    MakeControl<HB_ControlButton_Descriptor>(32773, L"Полный экран")})};
+    ribbon->Tabs = {home, second};
+    layout.CommandBars = {ribbon};
+}
+
+// ribbon: layout 2000 with the ribbon and the program's pictures (copied for -l).
+std::wstring PaneLayout(const std::wstring& name, bool mdi, std::int32_t version, bool ribbon = false)
+{
+    if (ribbon)
+        for (unsigned strip : {105u, 106u, 107u})
+            if (!CopyPictureToLayouts(strip))
+                return {};
     return WriteLayoutFile(name, [&](HB_GlobalAppSettings& settings) {
         SetTestMainWindow(settings, name, mdi, 1000, 720);
         settings.GUIParams.UseDockingPanes = true;
         AddPanes(settings, version);
+        if (ribbon)
+        {
+            // As a ribbon is meant to be seen: its theme (and so the default skin) for the bars and
+            // the matching one for the panes.
+            settings.GUIParams.ThemeOptions.CommandBars.theme = XTPPaintTheme::Ribbon;
+            settings.GUIParams.ThemeOptions.DockingPanes.theme = XTPDockingPanePaintTheme::Office2007;
+        }
+        for (HB_AppLayout* layout : settings.GUIParams.Layouts)
+            if (ribbon && layout->id == 2000)
+                UseRibbon(*layout);
+            else
+                DropPictures(*layout);
     });
 }
 
@@ -75,6 +155,28 @@ std::wstring PaneLayout(const std::wstring& name, bool mdi, std::int32_t version
 std::int32_t FreshVersion()
 {
     return static_cast<std::int32_t>(GetTickCount() % 1000000) + 100;
+}
+
+struct Search
+{
+    const wchar_t* text;
+    HWND found;
+};
+
+BOOL CALLBACK FindByText(HWND window, LPARAM context)
+{
+    auto* search = reinterpret_cast<Search*>(context);
+    if (WindowText(window) != search->text)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+HWND FindDescendant(HWND parent, const wchar_t* text)
+{
+    Search search{text, nullptr};
+    EnumChildWindows(parent, FindByText, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 BOOL CALLBACK CollectPaneView(HWND window, LPARAM context)
@@ -95,7 +197,7 @@ protected:
     {
         m_class = L"HarborTest " + name + (Mdi() ? L"_mdi" : L"_sdi");
         const std::wstring file =
-            PaneLayout(name + (Mdi() ? L"_mdi" : L"_sdi"), Mdi(), version ? version : FreshVersion());
+            PaneLayout(name + (Mdi() ? L"_mdi" : L"_sdi"), Mdi(), version ? version : FreshVersion(), m_ribbon);
         ASSERT_FALSE(file.empty());
         if (env.find(L"HBT_PANES") == env.end())
             env[L"HBT_PANES"] = L"123456";
@@ -116,11 +218,64 @@ protected:
         return nullptr;
     }
 
-    // A click on the close button of the pane's caption, handled when this returns.
-    void ClickCloseButton(HWND view)
+    HWND GroupOf(HWND view) const { return PaneGroupOf(m_main, view); }
+
+    // The tall group window farthest to the left among the site's (an empty pane's, which has no
+    // view to start from; the strips of auto-hidden panes are low).
+    static HWND LeftmostGroup(HWND site)
     {
-        ASSERT_TRUE(ClickPaneCloseButton(m_main, view));
+        HWND found = nullptr;
+        LONG left = LONG_MAX;
+        for (HWND child = GetWindow(site, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        {
+            RECT rect{};
+            GetWindowRect(child, &rect);
+            if (IsWindowVisible(child) && rect.bottom - rect.top > 100 && rect.left < left)
+            {
+                left = rect.left;
+                found = child;
+            }
+        }
+        return found;
+    }
+
+    // A click on the close button of the group's caption, where the docking library draws it (the
+    // last button of the caption, 3 pixels from its right end).
+    void ClickCloseButtonOf(HWND group)
+    {
+        ASSERT_NE(group, nullptr);
+        ClickCaptionCloseButton(group);
         Command(m_main, kCurrent); // the clicks are handled before this returns
+    }
+
+    // The same over the pane's window.
+    void ClickCloseButton(HWND view) { ClickCloseButtonOf(GroupOf(view)); }
+
+    // A click on the one button of a ribbon group: the group's panel carries its name as window
+    // text, and its button bar is the panel's child.
+    void ClickGroupButton(const wchar_t* name)
+    {
+        HWND panel = FindDescendant(m_main, name);
+        ASSERT_NE(panel, nullptr) << "no ribbon group panel";
+        HWND buttons = GetWindow(panel, GW_CHILD);
+        ASSERT_NE(buttons, nullptr);
+        RECT rect{};
+        GetClientRect(buttons, &rect);
+        const LPARAM at = MAKELPARAM(rect.right / 2, rect.bottom / 2);
+        PostMessageW(buttons, WM_MOUSEMOVE, 0, at);
+        PostMessageW(buttons, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(buttons, WM_LBUTTONUP, 0, at);
+    }
+
+    // Whether the module's query of the pane's closed state answers `closed`, asked until it does.
+    bool PaneBecomes(int pane, bool closed)
+    {
+        const std::string line = "pane isclosed " + std::to_string(pane) + " 0x0 " + (closed ? "1" : "0");
+        return WaitUntil([&] {
+            const size_t before = m_harbor->LogStartingWith(line).size();
+            Command(m_main, kIsClosed + pane);
+            return m_harbor->LogStartingWith(line).size() > before;
+        });
     }
 
     DWORD Close()
@@ -131,6 +286,7 @@ protected:
         return code;
     }
 
+    bool m_ribbon = false; // layout 2000 with a ribbon (UseRibbon)
     std::wstring m_class;
     std::unique_ptr<HarborProcess> m_harbor;
     HWND m_main = nullptr;
@@ -212,6 +368,17 @@ TEST_P(Panes, AViewThatRefusesKeepsItsPaneOpenUntilTheShellCloses)
     EXPECT_EQ(Close(), 0u);
     EXPECT_EQ(m_harbor->LogStartingWith("pane canclose").size(), asked);
     EXPECT_TRUE(m_harbor->HasLog("pane windowgone 3.0"));
+}
+
+TEST_P(Panes, APaneThatNoModuleFillsStaysEmptyAndTheUserClosesIt)
+{
+    Start(L"panes_unowned", {{L"HBT_PANES", L"23456"}}, 0, false);
+    ASSERT_TRUE(m_harbor->WaitForLog("pane setwindow 3.0 0x0 refs 2"));
+    EXPECT_EQ(PaneView(1), nullptr);
+    EXPECT_TRUE(PaneBecomes(1, false));
+    ClickCloseButtonOf(LeftmostGroup(GetParent(GroupOf(PaneView(3)))));
+    EXPECT_TRUE(PaneBecomes(1, true));
+    EXPECT_EQ(Close(), 0u);
 }
 
 TEST_P(Panes, AModuleThatDestroysItsPaneWindowClosesThePane)
@@ -309,30 +476,61 @@ TEST_P(Panes, PaneStateComesBackAfterARestart)
     EXPECT_EQ(Close(), 0u);
 }
 
+TEST_P(Panes, RibbonSwitchButtonsShowAndToggleTheirPanes)
+{
+    m_ribbon = true;
+    Start(L"panes_ribbon", {});
+    // Toggle mode: the closed pane is shown (and asks for its window), then closed again.
+    ClickGroupButton(kToggleGroup);
+    EXPECT_TRUE(m_harbor->WaitForLog("pane setwindow 5.0 0x0 refs 2"));
+    EXPECT_TRUE(PaneBecomes(5, false));
+    ClickGroupButton(kToggleGroup);
+    EXPECT_TRUE(PaneBecomes(5, true));
+    // Without toggle mode the button only shows: twice, the pane stays open.
+    Command(m_main, kClose + 1);
+    EXPECT_TRUE(PaneBecomes(1, true));
+    ClickGroupButton(kShowGroup);
+    EXPECT_TRUE(PaneBecomes(1, false));
+    EXPECT_TRUE(IsWindowVisible(PaneView(1)));
+    ClickGroupButton(kShowGroup);
+    EXPECT_TRUE(PaneBecomes(1, false));
+    EXPECT_EQ(Close(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Frames, Panes, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Mdi" : "Sdi"; });
 
 // What a person sees: panes docked on both sides (two tabbed on the right), an auto-hidden one
-// slid out from the bottom edge, the module's windows in them; captured from inside Wine
-// (build/screenshots/harbor-panes-*.bmp).
-TEST(PanesLook, Screenshot)
+// slid out from the bottom edge, the module's windows in them, under the default's tool bar and
+// under a ribbon; captured from inside Wine (build/screenshots/harbor-[ribbon-]panes-*.bmp).
+class PanesLook : public testing::TestWithParam<bool>
 {
-    const std::wstring file = PaneLayout(L"panes_look", false, FreshVersion());
+};
+
+TEST_P(PanesLook, Screenshot)
+{
+    const bool ribbon = GetParam();
+    const std::wstring name = ribbon ? L"panes_look_ribbon" : L"panes_look";
+    const std::wstring shot = ribbon ? L"harbor-ribbon-panes" : L"harbor-panes";
+    const std::wstring file = PaneLayout(name, false, FreshVersion(), ribbon);
     ASSERT_FALSE(file.empty());
     HarborProcess harbor(L"--no-splash -l " + file, {{L"HBT_PANES", L"123456"}});
-    HWND main = harbor.WaitForWindow(L"HarborTest panes_look");
+    HWND main = harbor.WaitForWindow((L"HarborTest " + name).c_str());
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(harbor.WaitForLog("pane setwindow 3.0 0x0 refs 2"));
     // Painted before it is taken.
-    auto capture = [](const wchar_t* name) {
+    auto capture = [&](const wchar_t* what) {
         Sleep(500);
-        EXPECT_TRUE(SaveScreenshot(name));
+        EXPECT_TRUE(SaveScreenshot((shot + what).c_str()));
     };
-    capture(L"harbor-panes-docked");
+    capture(L"-docked");
     Command(main, 0x7104); // the auto-hidden pane slides out
     ASSERT_TRUE(harbor.WaitForLog("pane setwindow 4.0 0x0 refs 2"));
-    capture(L"harbor-panes-slid-out");
+    capture(L"-slid-out");
     PostMessageW(main, WM_CLOSE, 0, 0);
     DWORD code = 1;
     EXPECT_TRUE(harbor.WaitForExit(kExitWait, &code));
 }
+
+INSTANTIATE_TEST_SUITE_P(Bars, PanesLook, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Ribbon" : "ToolBars"; });

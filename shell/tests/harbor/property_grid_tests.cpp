@@ -51,9 +51,9 @@ std::wstring PaneLayout(const std::wstring& name, bool mdi)
     return WriteLayoutFile(name, [&](HB_GlobalAppSettings& settings) {
         SetTestMainWindow(settings, name, mdi, 1000, 700);
         settings.GUIParams.UseDockingPanes = true;
-        DropPictureResources(settings);
         for (HB_AppLayout* layout : settings.GUIParams.Layouts)
         {
+            DropPictures(*layout);
             auto* pane = new HB_DockingPane_Descriptor;
             pane->id = HB_PROPERTY_GRID_PANE_ID;
             pane->DockDirection = xtpDockingPaneDirectionRight;
@@ -159,7 +159,9 @@ TEST_P(PropertyGridPane, ThePaneShowsTheGridAndTheCommandBringsItBack)
 
     // Closed by the user, the view goes with its rows; shown again, a new view shows the list.
     const auto gone = [&] { return !IsWindow(grid); };
-    EXPECT_TRUE(Retried([&] { return gone() || (ClickPaneCloseButton(main, grid) && WaitUntil(gone, kClickWait)); }))
+    const HWND group = PaneGroupOf(main, grid);
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(Retried([&] { return gone() || (ClickCaptionCloseButton(group), WaitUntil(gone, kClickWait)); }))
         << "the view and its window are gone";
     const size_t attachedClosed = harbor.LogStartingWith("property attach Name window").size();
     Command(main, HB_CMD_PROPERTIES_PANE);
