@@ -8,6 +8,7 @@
 #include "appframe/detail/WxHost.h"
 
 #include <wx/mdi.h>
+#include <wx/msw/private.h>
 
 // wx's window procedure (in wx's window.cpp, not in its headers).
 LRESULT APIENTRY wxWndProc(HWND, UINT, WPARAM, LPARAM);
@@ -184,6 +185,14 @@ wxWindow* WxWindowOf(const Wnd& window) noexcept
 {
     Detail::NativeWindow* native = Detail::WndAccess::Native(window);
     return native ? static_cast<wxWindow*>(native->WxWindow()) : nullptr;
+}
+
+wxWindow* WxWindowOf(HWND window) noexcept
+{
+    if (Wnd* frame = Wnd::FromHandlePermanent(window))
+        if (wxWindow* wx = WxWindowOf(*frame))
+            return wx;
+    return wxFindWinFromHandle(window);
 }
 
 wxFrame* WxFrameOf(const FrameWnd& frame) noexcept

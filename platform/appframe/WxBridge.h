@@ -13,6 +13,9 @@ namespace AppFrame
 wxFrame* WxFrameOf(const FrameWnd& frame) noexcept;
 // The wx window behind a window object: its frame's, or null for a raw window.
 wxWindow* WxWindowOf(const Wnd& window) noexcept;
+// The same for a window handle: a framework window's wx window, else the wx window with that
+// handle, else null. What the kit's windows take as their parent.
+wxWindow* WxWindowOf(HWND window) noexcept;
 
 // Makes the window in which a print preview shows, with the preview's bar (resource
 // toolBarId). The framework calls wxPreviewFrame::Initialize() and shows it.

@@ -11,12 +11,7 @@ namespace Toolkit::Detail
 {
 StatusBarWindow* StatusBarWindow::Make(CXTPStatusBar& model, HWND parent, DWORD style, UINT id)
 {
-    // A framework frame's wx window, or any other wx window.
-    wxWindow* owner = nullptr;
-    if (auto* frame = AppFrame::Wnd::FromHandlePermanent(parent))
-        owner = AppFrame::WxWindowOf(*frame);
-    if (!owner)
-        owner = wxFindWinFromHandle(parent);
+    wxWindow* owner = AppFrame::WxWindowOf(parent);
     if (!owner)
         return nullptr;
     auto* window = new StatusBarWindow(model, style);

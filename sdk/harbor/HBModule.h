@@ -29,6 +29,7 @@
 #include "HBDockingPane.h"
 #include "HBFramework.h"
 #include "HBNotificationSink.h"
+#include "HBPropertyGrid.h"
 #include "HBSettingsPage.h"
 #include "HBStatus.h"
 #include "HBStream.h"

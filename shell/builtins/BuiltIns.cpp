@@ -128,7 +128,10 @@ void HB_BuiltIns::UnregisterHandler()
         throw Harbor::StdLib::Exception(static_cast<std::int32_t>(status));
 }
 
-void HB_BuiltIns::DetachPropertyGrid() noexcept {}
+void HB_BuiltIns::DetachPropertyGrid() noexcept
+{
+    m_propertyGrid.Detach();
+}
 
 // --- documents -------------------------------------------------------------------------------
 
@@ -265,8 +268,8 @@ HBSTATUS HB_BuiltIns::QueryPropertyGrid(Harbor::QueryPropertyGrid_Param* param)
     ShellState state;
     if (!param)
         return HB_INVALID;
-    param->grid = nullptr;
-    return HB_NOTIMPL;
+    param->grid = &m_propertyGrid;
+    return HB_OK;
 }
 
 HBSTATUS HB_BuiltIns::IsServiceMode(Harbor::IsServiceMode_Param* param)

@@ -4,6 +4,7 @@
 // windows fire for every command and update, and the quit check.
 #include "bus/Handler.h"
 #include "bus/ObjectPtr.h"
+#include "propertygrid/PropertyGrid.h"
 
 #include <harbor/HBBuiltIns.h>
 
@@ -32,6 +33,7 @@ public:
 
     // The built-ins' property grid: marked detached and its module list released.
     void DetachPropertyGrid() noexcept;
+    HB_PropertyGrid& PropertyGrid() noexcept { return m_propertyGrid; }
 
 private:
     friend class Harbor::StdLib::HandlerCmd<HB_BuiltIns>;
@@ -66,6 +68,7 @@ private:
     HBSTATUS OnAbout();
     HBSTATUS OnPropertiesPane();
 
+    HB_PropertyGrid m_propertyGrid;
     ObjectPtr<IHBEvent> m_dockingPaneCreate;
     ObjectPtr<IHBEvent> m_update;
     ObjectPtr<IHBEvent> m_command;

@@ -13,6 +13,7 @@
 #include "layouts/LayoutSelection.h"
 #include "panes/DockingPaneOptions.h"
 #include "modules/ModuleManager.h"
+#include "propertygrid/PropertyGridView.h"
 #include "splash/SplashWindow.h"
 #include "strings/StringTable.h"
 
@@ -72,6 +73,7 @@ std::wstring ThemesFolder()
 template <class Frame>
 HB_MainFrameCommon<Frame>::~HB_MainFrameCommon()
 {
+    DeletePropertyGridView();
     ForgetPaneManager();
 }
 
@@ -369,7 +371,10 @@ LRESULT HB_MainFrameCommon<Frame>::OnDockingPaneNotify(WPARAM code, CXTPDockingP
         if (code == XTP_DPN_NEEDWINDOW)
         {
             if (descriptor->id == HB_PROPERTY_GRID_PANE_ID)
-                continue; // the property grid's pane is the settings dialogs' to fill
+            {
+                CreatePropertyGridView(*pane);
+                continue;
+            }
             HB_BuiltIns* builtIns = BuiltIns();
             if (IHBEvent* event = builtIns ? builtIns->DockingPaneCreateEvent() : nullptr)
             {
@@ -383,7 +388,10 @@ LRESULT HB_MainFrameCommon<Frame>::OnDockingPaneNotify(WPARAM code, CXTPDockingP
             if (const HWND window = pane->GetChild())
             {
                 pane->Detach();
-                ::DestroyWindow(window);
+                if (m_propertyGridView && m_propertyGridView->GetSafeHwnd() == window)
+                    DeletePropertyGridView();
+                else
+                    ::DestroyWindow(window);
             }
             continue;
         }
@@ -395,6 +403,29 @@ LRESULT HB_MainFrameCommon<Frame>::OnDockingPaneNotify(WPARAM code, CXTPDockingP
     return 1;
 }
 
+template <class Frame>
+void HB_MainFrameCommon<Frame>::CreatePropertyGridView(CXTPDockingPane& pane)
+{
+    if (pane.GetChild())
+        return; // a second descriptor of the same pane
+    // One view at a time holds the grid's services: one left from a pane that went with its
+    // layout makes room first.
+    DeletePropertyGridView();
+    const auto theme = static_cast<std::uint32_t>(Gui().ThemeOptions.DockingPanes.theme);
+    std::unique_ptr<HB_PropertyGrid_View> view =
+        HB_PropertyGrid_View::Make(pane.GetParentFrame(), HB_PROPERTY_GRID_PANE_ID, theme);
+    if (!view)
+        return;
+    pane.Attach(view->GetSafeHwnd());
+    m_propertyGridView = view.release();
+}
+
+template <class Frame>
+void HB_MainFrameCommon<Frame>::DeletePropertyGridView() noexcept
+{
+    delete std::exchange(m_propertyGridView, nullptr);
+}
+
 // --- layouts and full screen -----------------------------------------------------------------
 
 template <class Frame>
@@ -404,6 +435,9 @@ bool HB_MainFrameCommon<Frame>::SwitchLayout(std::uint32_t layoutId, std::uint32
     if (UsesFrameTheme())
         EnableFrameTheme(false);
     const int result = SelectLayoutById(layoutId, m_paneManager, GetCommandBars(), LayoutOptionGiven(), previousLayoutId);
+    // A grid view whose pane went with the old layout lets go of its rows.
+    if (m_propertyGridView && !m_propertyGridView->GetSafeHwnd())
+        DeletePropertyGridView();
     if (UsesFrameTheme())
         EnableFrameTheme(true);
     if (locked)
@@ -490,6 +524,8 @@ void HB_MainFrameCommon<Frame>::DestroyPaneManager() noexcept
     manager->EnableKeyboardNavigate(0);
     // Each open pane is closed as the user would; the closing flag lets its window go unasked.
     manager->CloseAll();
+    // The grid's rows hold the modules' properties: they go before the modules do.
+    DeletePropertyGridView();
     ForgetPaneManager();
 }
 

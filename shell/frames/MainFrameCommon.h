@@ -19,6 +19,8 @@ class CXTPDockingPane;
 
 namespace Harbor_Base
 {
+class HB_PropertyGrid_View;
+
 // Frame is CXTPFrameWnd (SDI) or CXTPMDIFrameWnd (MDI).
 template <class Frame>
 class HB_MainFrameCommon : public Frame, public HB_MainWindow
@@ -77,6 +79,10 @@ private:
     bool CreatePaneManager();
     // 0x2AAD: a pane asks for its window (code 1) or is about to close (code 3, -1 refuses).
     LRESULT OnDockingPaneNotify(WPARAM code, CXTPDockingPane* pane);
+    // The property-grid pane's view, made for the pane (failure leaves it without a window), and
+    // its end when the pane closes.
+    void CreatePropertyGridView(CXTPDockingPane& pane);
+    void DeletePropertyGridView() noexcept;
     // Ends the docking-pane manager before the modules shut down: nothing reaches it afterwards.
     void DestroyPaneManager() noexcept;
     // Deletes the pane manager after the descriptors forgot its panes.
@@ -88,5 +94,7 @@ private:
     void ShutDown();
 
     bool m_closing = false; // a second close while the sequence runs is ignored
+    // Owned; the view of pane 0x800A while it has one (its window may have gone with its layout).
+    HB_PropertyGrid_View* m_propertyGridView = nullptr;
 };
 } // namespace Harbor_Base

@@ -239,6 +239,26 @@ BOOL CALLBACK CollectChild(HWND window, LPARAM context)
 }
 } // namespace
 
+HWND PaneGroupOf(HWND main, HWND paneWindow)
+{
+    HWND group = paneWindow;
+    while (group && GetParent(GetParent(group)) != main)
+        group = GetParent(group);
+    return group;
+}
+
+void ClickCaptionCloseButton(HWND group)
+{
+    HWND site = GetParent(group);
+    RECT rect{};
+    GetWindowRect(group, &rect);
+    MapWindowPoints(nullptr, site, reinterpret_cast<POINT*>(&rect), 2);
+    const LPARAM at = MAKELPARAM(rect.right - 10, rect.top - 9);
+    PostMessageW(site, WM_MOUSEMOVE, 0, at);
+    PostMessageW(site, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(site, WM_LBUTTONUP, 0, at);
+}
+
 bool SaveScreenshot(const wchar_t* name)
 {
     const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);

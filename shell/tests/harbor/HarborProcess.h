@@ -71,6 +71,13 @@ std::wstring WindowText(HWND window);
 // The visible child windows of the parent (direct children only) with the class name.
 std::vector<HWND> Children(HWND parent, const wchar_t* className = nullptr);
 
+// The pane's group window that holds a docked pane's window: a child of the panes' site, which is
+// the main window's child. Null when the window is not in a pane of the main window.
+HWND PaneGroupOf(HWND main, HWND paneWindow);
+// Posts a click on the close button of the group's caption, where the docking kit draws it (the
+// last button of the caption, 3 pixels from its right end).
+void ClickCaptionCloseButton(HWND group);
+
 // The whole screen as seen from inside Wine (layered and every top-level window), saved as a
 // 24-bit BMP under the build's screenshots folder.
 bool SaveScreenshot(const wchar_t* name);

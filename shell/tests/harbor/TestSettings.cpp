@@ -2,10 +2,13 @@
 
 #include "HarborProcess.h"
 #include "SettingsFiles.h"
+#include "descriptors/AppLayout.h"
+#include "descriptors/ResourceDescriptors.h"
 #include "stdlib/MetaClass_Struct.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -71,6 +74,32 @@ void AddString(HB_GlobalAppSettings& settings, const std::wstring& nameSpace, co
             return;
         }
     settings.Strings.push_back({nameSpace, {item}});
+}
+
+void SetTestMainWindow(HB_GlobalAppSettings& settings, const std::wstring& name, bool mdi, int width, int height)
+{
+    HB_GUISettings& gui = settings.GUIParams;
+    gui.mdiMode = mdi;
+    gui.MainFrameClass.name = L"HarborTest " + name;
+    gui.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+    gui.Left = 0;
+    gui.Top = 0;
+    gui.Width = width;
+    gui.Height = height;
+}
+
+void DropPictures(HB_AppLayout& layout)
+{
+    auto& resources = layout.Resources;
+    resources.erase(std::remove_if(resources.begin(), resources.end(),
+                                   [](HB_Resource_Descriptor* resource) {
+                                       const bool picture = dynamic_cast<HB_ImageResource_Descriptor*>(resource) ||
+                                                            dynamic_cast<HB_IconResource_Descriptor*>(resource);
+                                       if (picture)
+                                           delete resource;
+                                       return picture;
+                                   }),
+                    resources.end());
 }
 
 bool CopyPictureToLayouts(unsigned id)

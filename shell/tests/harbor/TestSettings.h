@@ -20,6 +20,13 @@ std::wstring WriteLayoutFileFor(const std::wstring& harborFolder, const std::wst
 void AddString(HB_GlobalAppSettings& settings, const std::wstring& nameSpace, const std::wstring& id,
                const std::wstring& text);
 
+// A visible main window of the class "HarborTest <name>", MDI or SDI, at the top left of the
+// screen with the size.
+void SetTestMainWindow(HB_GlobalAppSettings& settings, const std::wstring& name, bool mdi, int width, int height);
+
+// Pictures from files (-l) need the files: without them the layout's bars go without pictures.
+void DropPictures(HB_AppLayout& layout);
+
 // Copies the program's PNG resource `id` to layouts\<id>.png, where a run with -l looks for the
 // pictures of the layouts' resources.
 bool CopyPictureToLayouts(unsigned id);

@@ -15,6 +15,7 @@ constexpr wchar_t kDocumentClass[] = L"HBTestDocument";
 constexpr UINT kOpen = 0x7000, kSelect = 0x7020, kDestroy = 0x7040, kRename = 0x7060, kIsActive = 0x7080,
                kToggleRefusal = 0x70A0, kSettingsDir = 0x70C1, kQueryStrings = 0x70C2, kOpenTwice = 0x70C3;
 constexpr DWORD kExitWait = 60000;
+constexpr int kNoButton = 1006; // the changed-documents dialog's No
 
 BOOL CALLBACK CollectShownDocument(HWND window, LPARAM context)
 {
@@ -229,7 +230,8 @@ TEST_P(Documents, ChangedDocumentsAreHandedOverOnceEach)
     PostMessageW(m_main, WM_CLOSE, 0, 0);
     box = m_harbor->WaitForWindow(L"#32770");
     ASSERT_NE(box, nullptr);
-    PostMessageW(box, WM_COMMAND, IDNO, 0);
+    EXPECT_EQ(ClassName(GetDlgItem(box, 1004)), L"XTPReport") << "the changed-documents dialog";
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(kNoButton, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, kNoButton)));
     DWORD code = 0xFFFFFFFF;
     ASSERT_TRUE(m_harbor->WaitForExit(kExitWait, &code));
     EXPECT_EQ(code, 0u);
@@ -282,7 +284,7 @@ TEST(Closing, ASecondCloseWhileTheFirstAsksIsIgnored)
     ASSERT_NE(box, nullptr);
     PostMessageW(main, WM_CLOSE, 0, 0);
     Sleep(500);
-    PostMessageW(box, WM_COMMAND, IDNO, 0);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(kNoButton, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, kNoButton)));
     DWORD code = 0xFFFFFFFF;
     ASSERT_TRUE(harbor.WaitForExit(kExitWait, &code));
     EXPECT_EQ(code, 0u);

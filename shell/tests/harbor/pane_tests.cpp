@@ -39,21 +39,6 @@ HB_DockingPane_Descriptor* MakePane(std::uint32_t id, XTPDockingPaneDirection di
     return pane;
 }
 
-// Pictures from files (-l) need the files: without them the bars go without pictures.
-void DropPictures(HB_AppLayout& layout)
-{
-    auto& resources = layout.Resources;
-    resources.erase(std::remove_if(resources.begin(), resources.end(),
-                                   [](HB_Resource_Descriptor* resource) {
-                                       const bool picture = dynamic_cast<HB_ImageResource_Descriptor*>(resource) ||
-                                                            dynamic_cast<HB_IconResource_Descriptor*>(resource);
-                                       if (picture)
-                                           delete resource;
-                                       return picture;
-                                   }),
-                    resources.end());
-}
-
 // Layout 2000 (the default): 1 alone on the left (selected), 2 on the right with 3 as its tab,
 // 4 auto-hidden at the bottom, 5 closed. Layout 1000: 6 on the right. Both take a version of their
 // own, so that state stored by other tests is not loaded here.
@@ -148,13 +133,7 @@ std::wstring PaneLayout(const std::wstring& name, bool mdi, std::int32_t version
             if (!CopyPictureToLayouts(strip))
                 return {};
     return WriteLayoutFile(name, [&](HB_GlobalAppSettings& settings) {
-        settings.GUIParams.mdiMode = mdi;
-        settings.GUIParams.MainFrameClass.name = L"HarborTest " + name;
-        settings.GUIParams.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-        settings.GUIParams.Left = 0;
-        settings.GUIParams.Top = 0;
-        settings.GUIParams.Width = 1000;
-        settings.GUIParams.Height = 720;
+        SetTestMainWindow(settings, name, mdi, 1000, 720);
         settings.GUIParams.UseDockingPanes = true;
         AddPanes(settings, version);
         if (ribbon)
@@ -239,15 +218,7 @@ protected:
         return nullptr;
     }
 
-    // The pane's group window that holds the view: a child of the panes' site, which is the main
-    // window's child.
-    HWND GroupOf(HWND view) const
-    {
-        HWND group = view;
-        while (group && GetParent(GetParent(group)) != m_main)
-            group = GetParent(group);
-        return group;
-    }
+    HWND GroupOf(HWND view) const { return PaneGroupOf(m_main, view); }
 
     // The tall group window farthest to the left among the site's (an empty pane's, which has no
     // view to start from; the strips of auto-hidden panes are low).
@@ -273,14 +244,7 @@ protected:
     void ClickCloseButtonOf(HWND group)
     {
         ASSERT_NE(group, nullptr);
-        HWND site = GetParent(group);
-        RECT rect{};
-        GetWindowRect(group, &rect);
-        MapWindowPoints(nullptr, site, reinterpret_cast<POINT*>(&rect), 2);
-        const LPARAM at = MAKELPARAM(rect.right - 10, rect.top - 9);
-        PostMessageW(site, WM_MOUSEMOVE, 0, at);
-        PostMessageW(site, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(site, WM_LBUTTONUP, 0, at);
+        ClickCaptionCloseButton(group);
         Command(m_main, kCurrent); // the clicks are handled before this returns
     }
 

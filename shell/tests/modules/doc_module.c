@@ -11,6 +11,10 @@
  *   HBT_NULLWIN documents whose CreateWindow answers 0 without a window
  *   HBT_VETO    "1": every "BuiltIn::CanQuitNow" is vetoed
  *   HBT_CHANGED changed documents reported when the shell asks, 0 to 9
+ *   HBT_SAVEFAIL    changed documents whose Save fails, as a list of digits
+ *   HBT_NULLTEXTS   changed documents whose texts are all null, as a list of digits
+ *   HBT_CHANGEDICON changed documents that have an icon, as a list of digits
+ *   HBT_CHANGEDCAPS "1": captions by index (0, 1 "Maps", 2 empty, the others "Journal")
  *   HBT_PRINTNO "1": print phase 0 answers 1 (cancel)
  *
  * Commands (WM_COMMAND to the main window reaches the module through "BuiltIn::OnCommand"):
@@ -195,19 +199,39 @@ static uint32_t __cdecl ChangedRelease(IHBDocument* self)
         Log("changed released %d", ((Changed*)self)->index);
     return (uint32_t)refs;
 }
-static const wchar_t* __cdecl ChangedCaption(IHBDocument* self) { (void)self; return L"Test documents"; }
+static int ChangedIndex(IHBDocument* self) { return ((Changed*)self)->index; }
+static int NullTexts(IHBDocument* self) { return EnvHasDigit("HBT_NULLTEXTS", ChangedIndex(self)); }
+static const wchar_t* __cdecl ChangedCaption(IHBDocument* self)
+{
+    int index = ChangedIndex(self);
+    if (NullTexts(self))
+        return NULL;
+    if (!EnvNumber("HBT_CHANGEDCAPS"))
+        return L"Test documents";
+    return index < 2 ? L"Maps" : index == 2 ? L"" : L"Journal";
+}
 static const wchar_t* __cdecl ChangedDescription(IHBDocument* self)
 {
     static wchar_t texts[10][32];
-    int index = ((Changed*)self)->index;
+    int index = ChangedIndex(self);
+    if (NullTexts(self))
+        return NULL;
     swprintf(texts[index], 32, L"Changed %d", index);
     return texts[index];
 }
-static HICON __cdecl ChangedIcon(IHBDocument* self) { (void)self; return NULL; }
-static const wchar_t* __cdecl ChangedGroup(IHBDocument* self) { (void)self; return L"group"; }
+static HICON __cdecl ChangedIcon(IHBDocument* self)
+{
+    return EnvHasDigit("HBT_CHANGEDICON", ChangedIndex(self)) ? CopyIcon(LoadIconW(NULL, (LPCWSTR)IDI_WARNING)) : NULL;
+}
+static const wchar_t* __cdecl ChangedGroup(IHBDocument* self) { return NullTexts(self) ? NULL : L"group"; }
 static HBSTATUS __cdecl ChangedSave(IHBDocument* self)
 {
-    Log("changed saved %d", ((Changed*)self)->index);
+    if (EnvHasDigit("HBT_SAVEFAIL", ChangedIndex(self)))
+    {
+        Log("changed savefailed %d", ChangedIndex(self));
+        return HB_FAIL;
+    }
+    Log("changed saved %d", ChangedIndex(self));
     return HB_OK;
 }
 static const IHBDocumentVtbl g_changedVtbl = {ChangedAddRef, ChangedRelease, ChangedCaption, ChangedDescription,
@@ -393,23 +417,8 @@ static IHBHandler g_handler = {&g_handlerVtbl};
 static const HBModuleInfo g_moduleInfo = {L"DocModule", L"Test documents"};
 static const HBModuleItemInfo g_itemInfo = {L"Documents"};
 
-static uint32_t __cdecl ItemAddRef(IHBModuleItem* self) { (void)self; return 2; }
-static uint32_t __cdecl ItemRelease(IHBModuleItem* self) { (void)self; return 1; }
-static HBSTATUS __cdecl ItemSerialize(IHBModuleItem* self, const HBConfigParam* param)
+static HBSTATUS __cdecl Initialize(IHBNotificationSink* sink)
 {
-    (void)self;
-    (void)param;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ItemGetInfo(IHBModuleItem* self, const HBModuleItemInfo** info)
-{
-    (void)self;
-    *info = &g_itemInfo;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
-{
-    (void)self;
     Log("initialize sink %d", sink != NULL);
     if (sink)
         sink->vtbl->SetAction(sink, L"Test documents");
@@ -423,34 +432,23 @@ static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink*
     Subscribe(L"BuiltIn::OnSignal", g_handlerId, PROC_SIGNAL);
     return HB_OK;
 }
-static HBSTATUS __cdecl ItemSetupDependencies(IHBModuleItem* self, IHBNotificationSink* sink)
-{
-    (void)self;
-    (void)sink;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ItemPostInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
+static HBSTATUS __cdecl PostInitialize(IHBNotificationSink* sink)
 {
     int count = EnvNumber("HBT_DOCS");
     int i;
-    (void)self;
     Log("postinitialize sink %d visible 0x%x", sink != NULL, g_framework->vtbl->IsMainWindowVisible(g_framework));
     for (i = 0; i < count && i < MAX_DOCS; ++i)
         OpenDocument(i);
     return HB_OK;
 }
-static HBSTATUS __cdecl ItemShutdown(IHBModuleItem* self, IHBNotificationSink* sink)
+static HBSTATUS __cdecl Shutdown(IHBNotificationSink* sink)
 {
-    (void)self;
     Log("shutdown sink %d", sink != NULL);
     g_framework->vtbl->UnregisterHandler(g_framework, g_handlerId);
     ReleaseEvents();
     return HB_OK;
 }
-static const IHBModuleItemVtbl g_itemVtbl = {ItemAddRef,     ItemRelease,           ItemSerialize,
-                                             ItemGetInfo,    ItemInitialize,        ItemSetupDependencies,
-                                             ItemPostInitialize, ItemShutdown};
-static IHBModuleItem g_item = {&g_itemVtbl};
+static const OneItemPhases g_phases = {Initialize, NULL, PostInitialize, Shutdown};
 
 __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
 {
@@ -475,7 +473,7 @@ __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
         g_changed[i].index = i;
     }
     g_veto = EnvNumber("HBT_VETO");
-    *module = OneItemModule(&g_moduleInfo, &g_item);
+    *module = OneItemModule(&g_moduleInfo, OneItem(&g_itemInfo, &g_phases));
     return HB_OK;
 }
 

@@ -70,3 +70,56 @@ IHBModule* OneItemModule(const HBModuleInfo* info, IHBModuleItem* item)
     g_item = item;
     return &g_module;
 }
+
+static const HBModuleItemInfo* g_itemInfo;
+static const OneItemPhases* g_phases;
+
+static uint32_t __cdecl ItemAddRef(IHBModuleItem* self) { (void)self; return 2; }
+static uint32_t __cdecl ItemRelease(IHBModuleItem* self) { (void)self; return 1; }
+static HBSTATUS __cdecl ItemSerialize(IHBModuleItem* self, const HBConfigParam* param)
+{
+    (void)self;
+    (void)param;
+    return HB_OK;
+}
+static HBSTATUS __cdecl ItemGetInfo(IHBModuleItem* self, const HBModuleItemInfo** info)
+{
+    (void)self;
+    *info = g_itemInfo;
+    return HB_OK;
+}
+static HBSTATUS Run(OneItemPhase phase, IHBNotificationSink* sink)
+{
+    return phase ? phase(sink) : HB_OK;
+}
+static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
+{
+    (void)self;
+    return Run(g_phases->initialize, sink);
+}
+static HBSTATUS __cdecl ItemSetupDependencies(IHBModuleItem* self, IHBNotificationSink* sink)
+{
+    (void)self;
+    return Run(g_phases->setupDependencies, sink);
+}
+static HBSTATUS __cdecl ItemPostInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
+{
+    (void)self;
+    return Run(g_phases->postInitialize, sink);
+}
+static HBSTATUS __cdecl ItemShutdown(IHBModuleItem* self, IHBNotificationSink* sink)
+{
+    (void)self;
+    return Run(g_phases->shutdown, sink);
+}
+static const IHBModuleItemVtbl g_itemVtbl = {ItemAddRef,         ItemRelease,  ItemSerialize,
+                                             ItemGetInfo,        ItemInitialize, ItemSetupDependencies,
+                                             ItemPostInitialize, ItemShutdown};
+static IHBModuleItem g_oneItem = {&g_itemVtbl};
+
+IHBModuleItem* OneItem(const HBModuleItemInfo* info, const OneItemPhases* phases)
+{
+    g_itemInfo = info;
+    g_phases = phases;
+    return &g_oneItem;
+}

@@ -281,30 +281,8 @@ static IHBHandler g_handler = {&g_handlerVtbl};
 static const HBModuleInfo g_moduleInfo = {L"PaneModule", L"Test panes"};
 static const HBModuleItemInfo g_itemInfo = {L"Panes"};
 
-static uint32_t __cdecl ItemAddRef(IHBModuleItem* self) { (void)self; return 2; }
-static uint32_t __cdecl ItemRelease(IHBModuleItem* self) { (void)self; return 1; }
-static HBSTATUS __cdecl ItemSerialize(IHBModuleItem* self, const HBConfigParam* param)
+static HBSTATUS __cdecl Initialize(IHBNotificationSink* sink)
 {
-    (void)self;
-    (void)param;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ItemGetInfo(IHBModuleItem* self, const HBModuleItemInfo** info)
-{
-    (void)self;
-    *info = &g_itemInfo;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ItemNothing(IHBModuleItem* self, IHBNotificationSink* sink)
-{
-    (void)self;
-    (void)sink;
-    return HB_OK;
-}
-
-static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
-{
-    (void)self;
     (void)sink;
     if (!g_active)
         return HB_OK;
@@ -316,9 +294,8 @@ static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink*
     Log("initialize");
     return HB_OK;
 }
-static HBSTATUS __cdecl ItemShutdown(IHBModuleItem* self, IHBNotificationSink* sink)
+static HBSTATUS __cdecl Shutdown(IHBNotificationSink* sink)
 {
-    (void)self;
     (void)sink;
     if (!g_active)
         return HB_OK;
@@ -327,9 +304,7 @@ static HBSTATUS __cdecl ItemShutdown(IHBModuleItem* self, IHBNotificationSink* s
     ReleaseEvents();
     return HB_OK;
 }
-static const IHBModuleItemVtbl g_itemVtbl = {ItemAddRef,  ItemRelease,    ItemSerialize, ItemGetInfo,
-                                             ItemInitialize, ItemNothing, ItemNothing,   ItemShutdown};
-static IHBModuleItem g_item = {&g_itemVtbl};
+static const OneItemPhases g_phases = {Initialize, NULL, NULL, Shutdown};
 
 __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
 {
@@ -355,7 +330,7 @@ __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
         g_refuse[k] = EnvHasDigit("HBT_PANE_REFUSE", k);
     }
     SetLogPrefix("pane ");
-    *module = OneItemModule(&g_moduleInfo, &g_item);
+    *module = OneItemModule(&g_moduleInfo, OneItem(&g_itemInfo, &g_phases));
     return HB_OK;
 }
 

@@ -417,23 +417,8 @@ static IHBHandler g_handler = {&g_handlerVtbl};
 static const HBModuleInfo g_moduleInfo = {L"DialogsModule", L"Test dialogs"};
 static const HBModuleItemInfo g_itemInfo = {L"Dialogs"};
 
-static uint32_t __cdecl ItemAddRef(IHBModuleItem* self) { (void)self; return 2; }
-static uint32_t __cdecl ItemRelease(IHBModuleItem* self) { (void)self; return 1; }
-static HBSTATUS __cdecl ItemSerialize(IHBModuleItem* self, const HBConfigParam* param)
+static HBSTATUS __cdecl Initialize(IHBNotificationSink* sink)
 {
-    (void)self;
-    (void)param;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ItemGetInfo(IHBModuleItem* self, const HBModuleItemInfo** info)
-{
-    (void)self;
-    *info = &g_itemInfo;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink* sink)
-{
-    (void)self;
     (void)sink;
     if (g_framework->vtbl->RegisterHandler(g_framework, &g_handler, &g_handlerId) != HB_OK)
         return HB_FAIL;
@@ -443,16 +428,9 @@ static HBSTATUS __cdecl ItemInitialize(IHBModuleItem* self, IHBNotificationSink*
     Log("initialize");
     return HB_OK;
 }
-static HBSTATUS __cdecl ItemPhase(IHBModuleItem* self, IHBNotificationSink* sink)
-{
-    (void)self;
-    (void)sink;
-    return HB_OK;
-}
-static HBSTATUS __cdecl ItemShutdown(IHBModuleItem* self, IHBNotificationSink* sink)
+static HBSTATUS __cdecl Shutdown(IHBNotificationSink* sink)
 {
     int slot;
-    (void)self;
     (void)sink;
     /* By now the shell has closed every long-operation window that was still shown. */
     Log("shutdown sees dialogs %d", FindWindowW(L"#32770", L"Test operation 2") != NULL ||
@@ -485,9 +463,7 @@ static HBSTATUS __cdecl ItemShutdown(IHBModuleItem* self, IHBNotificationSink* s
     Log("shutdown");
     return HB_OK;
 }
-static const IHBModuleItemVtbl g_itemVtbl = {ItemAddRef, ItemRelease, ItemSerialize, ItemGetInfo,
-                                             ItemInitialize, ItemPhase, ItemPhase, ItemShutdown};
-static IHBModuleItem g_item = {&g_itemVtbl};
+static const OneItemPhases g_phases = {Initialize, NULL, NULL, Shutdown};
 
 static HBSTATUS __cdecl ModuleGetSettingsPageCount(IHBModule* self, uint32_t* count)
 {
@@ -513,7 +489,7 @@ static IHBModule g_module = {&g_moduleVtbl};
 
 __declspec(dllexport) HBSTATUS __cdecl HB_QueryModule(IHBModule** module)
 {
-    const IHBModule* shared = OneItemModule(&g_moduleInfo, &g_item);
+    const IHBModule* shared = OneItemModule(&g_moduleInfo, OneItem(&g_itemInfo, &g_phases));
     g_moduleVtbl = *shared->vtbl;
     g_moduleVtbl.GetSettingsPageCount = ModuleGetSettingsPageCount;
     g_moduleVtbl.GetSettingsPage = ModuleGetSettingsPage;
