@@ -13,12 +13,6 @@
 
 namespace Toolkit::Detail
 {
-namespace
-{
-constexpr UINT CustomizeCommand = 0x88B9;
-
-} // namespace
-
 std::unique_ptr<BarsWindows> BarsWindows::Make(CXTPCommandBars& bars, HWND site)
 {
     auto* frame = dynamic_cast<AppFrame::FrameWnd*>(AppFrame::Wnd::FromHandlePermanent(site));
@@ -282,6 +276,6 @@ void BarsWindowsImpl::ShowFlyBy(const CXTPControl* control)
 void BarsWindowsImpl::Customize()
 {
     if (HWND site = Site(); site && m_bars.IsCustomizationEnabled())
-        PostMessageW(site, WM_COMMAND, MAKEWPARAM(CustomizeCommand, 0), 0);
+        PostMessageW(site, WM_COMMAND, MAKEWPARAM(XTP_ID_CUSTOMIZE, 0), 0);
 }
 } // namespace Toolkit::Detail

@@ -16,6 +16,9 @@
 #include <set>
 #include <vector>
 
+// The command the bars' "Customize..." items send to their site; the frame shows the sheet.
+inline constexpr UINT XTP_ID_CUSTOMIZE = 0x88B9;
+
 class CXTPImageManager;
 class CXTPPaintManager;
 class CXTPCommandBarsFrameHook;

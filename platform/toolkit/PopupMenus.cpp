@@ -22,7 +22,6 @@ namespace Toolkit::Detail
 {
 namespace
 {
-constexpr UINT CustomizeCommand = 0x88B9;
 constexpr int MaxDepth = CXTPControls::MaxDropDownDepth;
 
 // What one menu item does when it is chosen.
@@ -149,7 +148,7 @@ public:
             return 0;
         case MenuAction::Customize:
             if (m_bars.GetSite())
-                PostMessageW(m_bars.GetSite(), WM_COMMAND, MAKEWPARAM(CustomizeCommand, 0), 0);
+                PostMessageW(m_bars.GetSite(), WM_COMMAND, MAKEWPARAM(XTP_ID_CUSTOMIZE, 0), 0);
             return 0;
         }
         return 0;

@@ -4,9 +4,9 @@
 #include "descriptors/ResourceDescriptors.h"
 
 #include "building/LayoutFiles.h"
-#include "building/PaneImages.h"
 
 #include "toolkit/CommandBars.h"
+#include "toolkit/DockingPaneManager.h"
 #include "toolkit/ImageManager.h"
 
 #include <vector>
@@ -34,8 +34,8 @@ SIZE IconSizeOf(CXTPCommandBars& bars, HB_IconResourceSize size)
 std::vector<CXTPImageManager*> Targets(CXTPCommandBars& bars, CXTPDockingPaneManager* panes)
 {
     std::vector<CXTPImageManager*> targets{bars.GetImageManager()};
-    if (CXTPImageManager* paneImages = Harbor_Base::PaneImageManager(panes))
-        targets.push_back(paneImages);
+    if (panes)
+        targets.push_back(panes->GetImageManager());
     return targets;
 }
 

@@ -10,6 +10,7 @@
 #include "frames/MainWindow.h"
 #include "frames/PluginView.h"
 #include "frames/PluginViewRegistry.h"
+#include "programfiles/ProgramFiles.h"
 #include "splash/SplashWindow.h"
 #include "stdlib/Xml/StreamBuffer.h"
 #include "strings/StringTable.h"
@@ -45,12 +46,6 @@ HB_GUISettings& GuiSettings()
 HB_AppLayout* CurrentLayout() noexcept
 {
     return GuiSettings().ActiveLayout;
-}
-
-std::wstring StringOf(const wchar_t* name)
-{
-    const std::shared_ptr<std::wstring> text = HB_StringTable::Instance().GetString(name);
-    return text ? *text : std::wstring();
 }
 
 // The splash windows change their settings' labels in place.
@@ -245,12 +240,11 @@ HBSTATUS HB_BuiltIns::GetSettingsDirectory(Harbor::SettingsDirectory_Param* para
     ShellState state;
     if (!param || (!param->buffer && param->size != 0))
         return HB_INVALID;
-    wchar_t program[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH || !PathRemoveFileSpecW(program))
+    const std::wstring program = Shared::Utils::ProgramFolder();
+    if (program.empty())
         return HB_FAIL;
     wchar_t directory[MAX_PATH];
-    if (!PathCombineW(directory, program, HB_GlobalAppSettings::Instance().SettingsDir.c_str()))
+    if (!PathCombineW(directory, program.c_str(), HB_GlobalAppSettings::Instance().SettingsDir.c_str()))
         return HB_FAIL;
     const auto needed = static_cast<uint32_t>(wcslen(directory));
     if (param->size > needed)
@@ -479,7 +473,7 @@ HBSTATUS HB_BuiltIns::CanQuitNow()
     if (!GuiSettings().AskForClose)
         return HB_OK;
     HB_MainWindow* main = MainWindowOfCurrentThread();
-    const std::wstring question = StringOf(L"System.Application.SureToClose");
+    const std::wstring question = HB_StringTable::Instance().GetStringOr(L"System.Application.SureToClose");
     const int answer = MessageBoxW(main ? main->MainWindowHandle() : nullptr, question.c_str(),
                                    GuiSettings().MainWindowCaption.c_str(), MB_YESNO | MB_ICONQUESTION);
     return answer == IDYES ? HB_OK : HB_FAIL;

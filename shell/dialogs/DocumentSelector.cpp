@@ -16,12 +16,6 @@ namespace
 {
 constexpr int kApplicationIconId = 1;
 
-std::wstring StringOr(const wchar_t* id, const wchar_t* fallback)
-{
-    const std::shared_ptr<std::wstring> text = HB_StringTable::Instance().GetString(id);
-    return text ? *text : std::wstring(fallback ? fallback : L"");
-}
-
 std::wstring TextOf(const wchar_t* text)
 {
     return text ? text : L"";
@@ -89,12 +83,12 @@ BOOL DocumentSelector::OnInitDialog()
 
 void DocumentSelector::SetTexts()
 {
-    const std::shared_ptr<std::wstring> question = HB_StringTable::Instance().GetString(L"System.GUI.ChangedDocs.Save");
-    if (question)
+    const HB_StringTable& strings = HB_StringTable::Instance();
+    if (const std::shared_ptr<std::wstring> question = strings.GetString(L"System.GUI.ChangedDocs.Save"))
         SetDlgItemTextW(m_hWnd, kTextId, question->c_str());
-    SetDlgItemTextW(m_hWnd, kYes, StringOr(L"System.GUI.MessageBox.Yes", L"&Yes").c_str());
-    SetDlgItemTextW(m_hWnd, kNo, StringOr(L"System.GUI.MessageBox.No", L"&No").c_str());
-    SetDlgItemTextW(m_hWnd, kCancel, StringOr(L"System.GUI.MessageBox.Cancel", L"&Cancel").c_str());
+    SetDlgItemTextW(m_hWnd, kYes, strings.GetStringOr(L"System.GUI.MessageBox.Yes", L"&Yes").c_str());
+    SetDlgItemTextW(m_hWnd, kNo, strings.GetStringOr(L"System.GUI.MessageBox.No", L"&No").c_str());
+    SetDlgItemTextW(m_hWnd, kCancel, strings.GetStringOr(L"System.GUI.MessageBox.Cancel", L"&Cancel").c_str());
 }
 
 void DocumentSelector::AddColumns()
@@ -107,7 +101,7 @@ void DocumentSelector::AddColumns()
 
 void DocumentSelector::AddDocuments()
 {
-    const std::wstring documents = StringOr(L"System.GUI.ChangedDocs", L"");
+    const std::wstring documents = HB_StringTable::Instance().GetStringOr(L"System.GUI.ChangedDocs");
     for (IHBDocument* document : m_documents.Documents())
     {
         // The dialog owns the icon: it goes into the image list and is destroyed.

@@ -10,12 +10,6 @@ namespace Harbor_Base
 {
 namespace
 {
-std::wstring TextOf(const wchar_t* name)
-{
-    const auto text = HB_StringTable::Instance().GetString(name);
-    return text ? *text : std::wstring();
-}
-
 void SetTextIfAny(HWND control, const wchar_t* name)
 {
     if (const auto text = HB_StringTable::Instance().GetString(name))
@@ -55,8 +49,8 @@ bool IsRibbonLikeTheme()
 HB_PropertySheet::HB_PropertySheet() : Sizeable_PropertyPage(kTemplateId)
 {
     m_headerShown = 1;
-    m_headerTitle = TextOf(L"System.GUI.Settings");
-    m_headerDescription = TextOf(L"System.GUI.SettingsDesc");
+    m_headerTitle = HB_StringTable::Instance().GetStringOr(L"System.GUI.Settings");
+    m_headerDescription = HB_StringTable::Instance().GetStringOr(L"System.GUI.SettingsDesc");
     m_bannerBitmapId = kBannerId;
     m_buttonFlags = kApplyButton | kCancelButton | kOkButton;
 }

@@ -23,7 +23,7 @@
 #include "appframe/WinApp.h"
 #include "descriptors/DockingPaneDescriptor.h"
 #include "frames/DockingPaneWindowSelect.h"
-#include "frames/SwitchButton.h"
+#include "building/SwitchButton.h"
 #include "toolkit/CommandBars.h"
 #include "toolkit/CustomizeSheet.h"
 #include "toolkit/DockingPaneManager.h"
@@ -45,7 +45,6 @@ constexpr DWORD kStatusBarStyle = 0x56008200; // child, visible, clipping, botto
 constexpr UINT kStretchNoBorders = 0x08000100;
 constexpr COLORREF kKeepColour = 0xFFFFFFFFu;
 constexpr DWORD kCaptionAndFrame = WS_CAPTION | WS_THICKFRAME;
-constexpr UINT kCustomizeCommand = 0x88B9;
 
 bool LayoutOptionGiven()
 {
@@ -257,8 +256,8 @@ BOOL HB_MainFrameCommon<Frame>::OnCmdMsg(UINT id, int code, void* extra)
         return Frame::OnCmdMsg(id, code, extra);
     // A pane-switch button's own update decides, in both frames: its check mark follows its
     // pane, and a button without toggle mode is not disabled for want of a handler.
-    if (IsPaneSwitchButton(*control))
-        return UpdatePaneSwitchButton(*control, *static_cast<AppFrame::CmdUI*>(extra));
+    if (auto* button = dynamic_cast<HB_SwitchButton*>(control))
+        return button->UpdateCmdUI(*static_cast<AppFrame::CmdUI*>(extra));
     if (control->GetCommandBar())
         return Frame::OnCmdMsg(id, code, extra); // popups
     return UpdateThroughEvent(id, extra);
@@ -281,7 +280,7 @@ BOOL HB_MainFrameCommon<Frame>::UpdateOwnCommand(UINT id, AppFrame::CmdUI& state
 template <class Frame>
 BOOL HB_MainFrameCommon<Frame>::OnOwnCmdMsg(UINT id, int code, void* extra)
 {
-    if (id != kCustomizeCommand)
+    if (id != XTP_ID_CUSTOMIZE)
         return Frame::OnOwnCmdMsg(id, code, extra);
     if (code == AppFrame::kCommand)
     {

@@ -26,10 +26,7 @@ ModuleEnvironment ShellEnvironment()
         std::uint32_t moduleShutdown = 0;
         FireOnSignal(&moduleShutdown);
     };
-    environment.text = [](const wchar_t* name) {
-        const std::shared_ptr<std::wstring> text = HB_StringTable::Instance().GetString(name);
-        return text ? *text : std::wstring();
-    };
+    environment.text = [](const wchar_t* name) { return HB_StringTable::Instance().GetStringOr(name); };
     return environment;
 }
 } // namespace

@@ -1,18 +1,10 @@
 #include "splash/SplashPicture.h"
 
+#include "programfiles/ProgramFiles.h"
 #include "toolkit/ImageManager.h"
 
 namespace Harbor_Base
 {
-namespace
-{
-bool IsFile(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-} // namespace
-
 std::wstring LayoutPicturePath(const std::wstring& programFolder, std::uint32_t resource)
 {
     std::wstring path = programFolder;
@@ -31,7 +23,7 @@ SplashBitmap LoadSplashPicture(const HB_SplashSettings& splash, const SplashPict
     if (source.fromLayoutFolder)
     {
         const std::wstring path = LayoutPicturePath(source.programFolder, splash.resource);
-        if (!IsFile(path))
+        if (!Shared::Utils::IsExistingFile(path))
             return {};
         loaded = CXTPImageManagerIcon::LoadBitmapFromFile(path.c_str(), &alpha);
     }

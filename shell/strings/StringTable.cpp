@@ -148,6 +148,12 @@ std::shared_ptr<HB_TString> HB_StringTable::Insert(std::wstring_view name, std::
     return entry;
 }
 
+std::wstring HB_StringTable::GetStringOr(const wchar_t* name, const wchar_t* fallback) const
+{
+    const std::shared_ptr<std::wstring> text = GetString(name);
+    return text ? *text : std::wstring(fallback ? fallback : L"");
+}
+
 std::shared_ptr<std::wstring> HB_StringTable::GetString(const wchar_t* name) const
 {
     if (!name)

@@ -69,6 +69,8 @@ public:
     // The evaluated text, or an empty pointer when the name is unknown, the entry or one of its
     // references has no value, the references form a cycle or the read exceeds its bounds.
     std::shared_ptr<std::wstring> GetString(const wchar_t* name) const;
+    // The evaluated text, or the fallback (null: empty) where GetString has none.
+    std::wstring GetStringOr(const wchar_t* name, const wchar_t* fallback = L"") const;
     void SetString(const wchar_t* name, const wchar_t* text);
 
     // Copies every string of the settings' string sets under "<namespace>.<id>", replacing the
