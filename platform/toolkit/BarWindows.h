@@ -34,7 +34,6 @@ public:
     ~BarWindow() override;
 
     CXTPCommandBar& Bar() const noexcept { return *m_bar; }
-    bool IsHorizontal() const noexcept { return m_horizontal; }
     void SetHorizontal(bool horizontal);
     // The model changed: embedded boxes made again when its revision moved, then drawn again.
     void Update();

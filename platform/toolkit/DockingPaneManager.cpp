@@ -582,8 +582,14 @@ void CXTPDockingPaneManager::DeletePane(CXTPDockingPane* pane)
 
 void CXTPDockingPaneManager::DestroyPane(CXTPDockingPane* pane)
 {
+    if (RemovePane(pane))
+        RefreshLayout();
+}
+
+bool CXTPDockingPaneManager::RemovePane(CXTPDockingPane* pane)
+{
     if (!pane || pane->m_destroying || std::find(m_panes.begin(), m_panes.end(), pane) == m_panes.end())
-        return;
+        return false;
     pane->m_destroying = true;
     if (m_site && m_site->Slide())
         m_site->Slide()->Forget(pane);
@@ -607,7 +613,7 @@ void CXTPDockingPaneManager::DestroyPane(CXTPDockingPane* pane)
     }
     pane->m_child = nullptr;
     DeletePane(pane);
-    RefreshLayout();
+    return true;
 }
 
 BOOL CXTPDockingPaneManager::UserClosePane(CXTPDockingPane* pane)
@@ -796,7 +802,7 @@ void CXTPDockingPaneManager::SetLayout(const CXTPDockingPaneLayout* layout)
     const std::vector<CXTPDockingPane*> all = m_panes;
     for (CXTPDockingPane* pane : all)
         if (std::find(used.begin(), used.end(), pane) == used.end())
-            DestroyPane(pane);
+            RemovePane(pane); // the layout is made again below
     // Groups are made again under their stored names, so that the placement text finds them.
     const std::vector<PaneGroup*> groups = m_groups;
     for (PaneGroup* group : groups)

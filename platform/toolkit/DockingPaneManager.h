@@ -187,6 +187,8 @@ private:
     // The pane alone in a group (its own when it is alone already).
     Toolkit::Detail::PaneGroup* SeparateGroup(CXTPDockingPane* pane);
     void DeletePane(CXTPDockingPane* pane);
+    // DestroyPane without laying the panes out again; false for a pane not (or no longer) ours.
+    bool RemovePane(CXTPDockingPane* pane);
     void PlaceGroup(Toolkit::Detail::PaneGroup* group, XTPDockingPaneDirection direction,
                     Toolkit::Detail::PaneGroup* neighbour, SIZE size);
     void ApplyFlags();

@@ -163,7 +163,6 @@ public:
     HWND Handle() const { return static_cast<HWND>(GetHWND()); }
     CXTPDockingPaneManager* Manager() const noexcept { return m_manager; }
     DockManager& Aui() noexcept { return m_aui; }
-    wxWindow* Placeholder() const noexcept { return m_placeholder; }
     // The manager goes first: the windows stay until the frame takes them.
     void Release();
 

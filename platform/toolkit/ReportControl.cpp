@@ -314,9 +314,14 @@ XTP_REPORT_HITTEST CXTPReportControl::HitTest(POINT point) const
     hit.row = m_rows.GetAt(index);
     if (!hit.row || hit.row->IsGroupRow())
         return hit;
+    // Mouse moves come here: the row's place is measured once, not once per column.
+    const RECT rowRect = GetRowRect(hit.row);
+    if (IsRectEmpty(&rowRect))
+        return hit;
+    const int indent = hit.row->GetTreeDepth() * kIndent;
     for (const ColumnPlace& place : ColumnPlaces())
     {
-        RECT cell = GetCellRect(hit.row, place.column);
+        const RECT cell = CellOf(place, rowRect, indent);
         if (point.x < cell.left || point.x >= cell.right)
             continue;
         hit.column = place.column;
@@ -480,9 +485,10 @@ void CXTPReportControl::Paint(HDC target)
         }
     }
     const int height = GetRowHeight();
+    const int rowsTop = HeaderHeight();
     for (int index = m_top; index < m_rows.GetCount(); ++index)
     {
-        const int top = HeaderHeight() + (index - m_top) * height;
+        const int top = rowsTop + (index - m_top) * height;
         if (top >= client.bottom)
             break;
         PaintRow(dc, *m_rows.GetAt(index), RECT{0, top, client.right, top + height}, places);

@@ -106,10 +106,10 @@ int CXTPStatusBarPane::GetIndex() const noexcept
     return m_statusBar ? m_statusBar->CommandToIndexOf(this) : -1;
 }
 
-void CXTPStatusBarPane::Changed(bool layout)
+void CXTPStatusBarPane::Changed()
 {
     if (m_statusBar)
-        m_statusBar->PaneChanged(layout);
+        m_statusBar->PaneChanged();
 }
 
 void CXTPStatusBarPane::SetText(const wchar_t* text)
@@ -118,31 +118,31 @@ void CXTPStatusBarPane::SetText(const wchar_t* text)
     if (value == m_text)
         return;
     m_text = std::move(value);
-    Changed(m_width == 0);
+    Changed();
 }
 
 void CXTPStatusBarPane::SetTextColor(COLORREF color)
 {
     m_textColor = color;
-    Changed(false);
+    Changed();
 }
 
 void CXTPStatusBarPane::SetBackgroundColor(COLORREF color)
 {
     m_backgroundColor = color;
-    Changed(false);
+    Changed();
 }
 
 void CXTPStatusBarPane::SetStyle(UINT style)
 {
     m_style = style;
-    Changed(true);
+    Changed();
 }
 
 void CXTPStatusBarPane::SetWidth(int width)
 {
     m_width = std::max(0, width);
-    Changed(true);
+    Changed();
 }
 
 void CXTPStatusBarPane::SetEnabled(BOOL enabled)
@@ -151,7 +151,7 @@ void CXTPStatusBarPane::SetEnabled(BOOL enabled)
     if (style == m_style)
         return;
     m_style = style;
-    Changed(false);
+    Changed();
 }
 
 CXTPStatusBar::CXTPStatusBar() = default;
@@ -230,7 +230,7 @@ CXTPStatusBarPane* CXTPStatusBar::AddIndicator(UINT id, int index)
     m_panes.insert(at, std::move(pane));
     if (KeyOf(id) && m_window)
         UpdateKeyIndicators();
-    PaneChanged(true);
+    PaneChanged();
     return added;
 }
 
@@ -250,13 +250,13 @@ void CXTPStatusBar::RemoveIndicator(UINT id)
     if (found == m_panes.end())
         return;
     m_panes.erase(found);
-    PaneChanged(true);
+    PaneChanged();
 }
 
 void CXTPStatusBar::RemoveAll()
 {
     m_panes.clear();
-    PaneChanged(true);
+    PaneChanged();
 }
 
 CXTPStatusBarPane* CXTPStatusBar::GetPane(int index) const noexcept
@@ -304,7 +304,7 @@ const wchar_t* CXTPStatusBar::GetPaneText(int index) const noexcept
 void CXTPStatusBar::EnableMarkup(BOOL enable)
 {
     m_markup = enable ? TRUE : FALSE;
-    PaneChanged(true);
+    PaneChanged();
 }
 
 void CXTPStatusBar::UpdateKeyIndicators()
@@ -329,10 +329,10 @@ void CXTPStatusBar::UpdateCommands(AppFrame::FrameWnd&, BOOL)
     UpdateKeyIndicators();
 }
 
-void CXTPStatusBar::PaneChanged(bool layout)
+void CXTPStatusBar::PaneChanged()
 {
     if (m_window)
-        m_window->Redraw(layout);
+        m_window->Redraw();
 }
 
 int CXTPStatusBar::CalcHeight() const

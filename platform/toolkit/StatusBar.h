@@ -60,7 +60,7 @@ public:
 
 private:
     friend class CXTPStatusBar;
-    void Changed(bool layout);
+    void Changed();
 
     CXTPStatusBar* m_statusBar;
     UINT m_id;
@@ -131,7 +131,7 @@ private:
     friend class Toolkit::Detail::StatusBarWindow;
 
     int CommandToIndexOf(const CXTPStatusBarPane* pane) const noexcept;
-    void PaneChanged(bool layout);
+    void PaneChanged();
     std::vector<RECT> LayoutPanes(int width) const;
     void Paint(HDC dc, const RECT& client) const;
     void WindowGone() noexcept;

@@ -48,9 +48,8 @@ void StatusBarWindow::Release()
     Destroy();
 }
 
-void StatusBarWindow::Redraw(bool)
+void StatusBarWindow::Redraw()
 {
-    // Pane places follow from the model at every paint: a redraw covers a new layout too.
     Refresh(false);
 }
 

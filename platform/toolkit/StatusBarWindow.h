@@ -14,8 +14,8 @@ public:
     ~StatusBarWindow() override;
 
     HWND Handle() const { return static_cast<HWND>(GetHWND()); }
-    // The model has changed: draw again (after placing the panes again when layout is set).
-    void Redraw(bool layout);
+    // The model has changed: draw again (pane places follow from the model at every paint).
+    void Redraw();
     // The model lets go: the window is destroyed.
     void Release();
 

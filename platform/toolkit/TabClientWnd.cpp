@@ -430,7 +430,7 @@ void CXTPTabClientWnd::Sync()
     // the window order).
     for (size_t i = m_items.size(); i-- > 0;)
         if (GetParent(m_items[i]->m_child) != m_client)
-            RemoveChild(m_items[i]->m_child);
+            DropItem(m_items[i]->m_child);
     std::vector<HWND> children;
     for (HWND child = GetWindow(m_client, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         if (IsMdiChild(child) && !FindItem(child))
@@ -456,16 +456,8 @@ void CXTPTabClientWnd::AddChild(HWND child)
 
 void CXTPTabClientWnd::RemoveChild(HWND child)
 {
-    auto found = std::find_if(m_items.begin(), m_items.end(), [&](const auto& item) { return item->m_child == child; });
-    if (found == m_items.end())
+    if (!DropItem(child))
         return;
-    m_items.erase(found);
-    m_hot = m_tipShown = -1;
-    if (m_toolTip)
-    {
-        TOOLINFOW tool = TipTool(m_client);
-        SendMessageW(m_toolTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
-    }
     Layout();
     if (m_items.empty() && m_stripShown)
     {
@@ -473,6 +465,21 @@ void CXTPTabClientWnd::RemoveChild(HWND child)
         RecalcFrame(m_client);
     }
     RedrawStrip();
+}
+
+bool CXTPTabClientWnd::DropItem(HWND child)
+{
+    auto found = std::find_if(m_items.begin(), m_items.end(), [&](const auto& item) { return item->m_child == child; });
+    if (found == m_items.end())
+        return false;
+    m_items.erase(found);
+    m_hot = m_tipShown = -1;
+    if (m_toolTip)
+    {
+        TOOLINFOW tool = TipTool(m_client);
+        SendMessageW(m_toolTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+    }
+    return true;
 }
 
 void CXTPTabClientWnd::Layout()

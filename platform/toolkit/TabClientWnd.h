@@ -105,6 +105,8 @@ private:
     void Sync();
     void AddChild(HWND child);
     void RemoveChild(HWND child);
+    // The child's tab out of the list, nothing laid out or drawn; false when it has none.
+    bool DropItem(HWND child);
     void Layout();
     void Paint();
     void RedrawStrip();
