@@ -494,6 +494,8 @@ DockSite* DockSite::Make(CXTPDockingPaneManager& manager, wxWindow* frame)
     site->m_placeholder = new wxWindow(site, wxID_ANY, wxDefaultPosition, wxSize(10, 10), wxBORDER_NONE);
     site->m_placeholder->Bind(wxEVT_SIZE, &DockSite::OnPlaceholderMoved, site);
     site->m_placeholder->Bind(wxEVT_MOVE, &DockSite::OnPlaceholderMoved, site);
+    site->m_placeholder->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    site->m_placeholder->Bind(wxEVT_PAINT, &DockSite::OnPlaceholderPaint, site);
     site->m_aui.SetManagedWindow(site);
     site->m_aui.AddPane(site->m_placeholder, wxAuiPaneInfo().Name(L"client").CenterPane().PaneBorder(false));
     for (int side = 0; side < 4; ++side)
@@ -619,6 +621,25 @@ void DockSite::OnPlaceholderMoved(wxEvent& event)
 {
     event.Skip();
     PlaceClient();
+}
+
+void DockSite::OnPlaceholderPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(m_placeholder);
+    // The client window stands over the placeholder and draws itself, its frame too (where the
+    // MDI tabs are): a background painted after it would cover that, so only the margin around
+    // the client is painted here.
+    wxRegion around(wxRect(m_placeholder->GetClientSize()));
+    const HWND client = m_frame ? ::GetDlgItem(static_cast<HWND>(m_frame->GetHWND()), 0xE900) : nullptr;
+    RECT rect{};
+    if (client && ::IsWindowVisible(client) && ::GetWindowRect(client, &rect))
+        around.Subtract(wxRect(m_placeholder->ScreenToClient(wxPoint(rect.left, rect.top)),
+                               wxSize(rect.right - rect.left, rect.bottom - rect.top)));
+    if (around.IsEmpty())
+        return;
+    dc.SetDeviceClippingRegion(around);
+    dc.SetBackground(wxBrush(m_placeholder->GetBackgroundColour()));
+    dc.Clear();
 }
 
 void DockSite::ApplyPalette()

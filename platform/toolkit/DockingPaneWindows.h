@@ -187,6 +187,7 @@ private:
     void OnPaneClose(wxAuiManagerEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnPlaceholderMoved(wxEvent& event);
+    void OnPlaceholderPaint(wxPaintEvent& event);
 
     CXTPDockingPaneManager* m_manager;
     DockManager m_aui;
